@@ -1,0 +1,162 @@
+// Generates src/symbol/symbol_sjis.cpp, the Unicode -> Shift JIS table of the QR Code encoder.
+//
+// Build and run from the repository root (Linux, GNU C library):
+//   g++ -std=c++20 -O2 -Wall -Wextra tools/gen_sjis.cpp -o /tmp/gen_sjis && /tmp/gen_sjis > src/symbol/symbol_sjis.cpp
+//
+// The pairs come from the C library's own SJIS converter (iconv), restricted to the two-byte
+// part of JIS X 0208 (lead bytes 0x81-0x84, 0x88-0x9F, 0xE0-0xEA; codes 0x8140..0xEAA4), with
+// three fixed rows on top. Any vendor extension the converter knows inside those lead bytes
+// (NEC row 13 lives at 0x87, IBM rows at 0xED/0xEE/0xFA-0xFC, so none should) is rejected by
+// the JIS X 0208 row/cell check below, and the program fails loudly if the count is not 6,880.
+
+#include <iconv.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <vector>
+
+namespace {
+
+struct Pair {
+  int32_t unicode;
+  int32_t sjis;
+};
+
+constexpr int kExpectedJis = 6879;
+constexpr int kExpectedTotal = 6880;
+constexpr int32_t kFirstCode = 0x8140;
+constexpr int32_t kLastCode = 0xEAA4;
+
+[[noreturn]] void Fail(const char* what) {
+  std::fprintf(stderr, "gen_sjis: %s\n", what);
+  std::exit(1);
+}
+
+bool IsTableLead(int lead) {
+  return (lead >= 0x81 && lead <= 0x84) || (lead >= 0x88 && lead <= 0x9F) ||
+         (lead >= 0xE0 && lead <= 0xEA);
+}
+
+bool IsTrail(int trail) { return trail >= 0x40 && trail <= 0xFC && trail != 0x7F; }
+
+// Shift JIS code -> JIS X 0208 row (1..94), the standard arithmetic.
+int JisRow(int32_t code) {
+  const int lead = code >> 8;
+  const int trail = code & 0xFF;
+  const int base = lead <= 0x9F ? (lead - 0x81) * 2 + 1 : (lead - 0xC1) * 2 + 1;
+  return trail >= 0x9F ? base + 1 : base;
+}
+
+// JIS X 0208 (1997) assigns rows 1-8 and 16-84; rows 9-15 and 85-94 are empty or vendor space.
+bool IsJisX0208Row(int row) { return (row >= 1 && row <= 8) || (row >= 16 && row <= 84); }
+
+class SjisConverter {
+ public:
+  SjisConverter() : cd_(iconv_open("UTF-32LE", "SJIS")) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) Fail("iconv_open(UTF-32LE, SJIS) failed");
+  }
+  ~SjisConverter() { iconv_close(cd_); }
+  SjisConverter(const SjisConverter&) = delete;
+  SjisConverter& operator=(const SjisConverter&) = delete;
+
+  // The single code point the converter gives for a two-byte code, or -1 when it has none.
+  int32_t ToUnicode(int32_t code) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);  // reset shift state
+    char in[2] = {static_cast<char>(code >> 8), static_cast<char>(code & 0xFF)};
+    unsigned char out[16] = {};
+    char* inp = in;
+    char* outp = reinterpret_cast<char*>(out);
+    size_t inleft = sizeof in;
+    size_t outleft = sizeof out;
+    if (iconv(cd_, &inp, &inleft, &outp, &outleft) == static_cast<size_t>(-1)) return -1;
+    if (inleft != 0 || sizeof out - outleft != 4) return -1;
+    return static_cast<int32_t>(out[0] | out[1] << 8 | out[2] << 16 | out[3] << 24);
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+std::map<int32_t, int32_t> ConverterPairs() {  // sjis -> unicode
+  SjisConverter conv;
+  std::map<int32_t, int32_t> pairs;
+  for (int lead = 0x81; lead <= 0xEA; ++lead) {
+    if (!IsTableLead(lead)) continue;
+    for (int trail = 0x40; trail <= 0xFC; ++trail) {
+      if (!IsTrail(trail)) continue;
+      const int32_t code = lead << 8 | trail;
+      if (code < kFirstCode || code > kLastCode || !IsJisX0208Row(JisRow(code))) continue;
+      const int32_t cp = conv.ToUnicode(code);
+      if (cp >= 0) pairs[code] = cp;
+    }
+  }
+  return pairs;
+}
+
+// Rows where the table departs from the converter: the converter's U+2015 and U+FF3C would
+// make the dash and backslash unreachable from the code points people actually type, and the
+// apostrophe at 0x81AD is a widely used extra beyond JIS X 0208.
+void ApplyParticularRows(std::map<int32_t, int32_t>& pairs) {
+  if (pairs.count(0x815C) == 0 || pairs.count(0x815F) == 0) Fail("converter lacks 0x815C/0x815F");
+  if (pairs.count(0x81AD) != 0) Fail("0x81AD unexpectedly inside JIS X 0208 already");
+  pairs[0x815C] = 0x2014;
+  pairs[0x815F] = 0x005C;
+  pairs[0x81AD] = 0xFF07;
+}
+
+std::vector<Pair> SortedByCodePoint(const std::map<int32_t, int32_t>& pairs) {
+  std::vector<Pair> table;
+  for (const auto& [sjis, unicode] : pairs) table.push_back({unicode, sjis});
+  std::sort(table.begin(), table.end(),
+            [](const Pair& a, const Pair& b) { return a.unicode < b.unicode; });
+  for (size_t i = 1; i < table.size(); ++i)
+    if (table[i - 1].unicode == table[i].unicode) {
+      std::fprintf(stderr, "gen_sjis: U+%04X paired twice (0x%04X, 0x%04X)\n",
+                   static_cast<unsigned>(table[i].unicode), static_cast<unsigned>(table[i - 1].sjis),
+                   static_cast<unsigned>(table[i].sjis));
+      std::exit(1);
+    }
+  return table;
+}
+
+void Emit(const std::vector<Pair>& table) {
+  std::printf(
+      "// Generated by tools/gen_sjis.cpp; do not edit. To regenerate, from the repository root:\n"
+      "//   g++ -std=c++20 -O2 -Wall -Wextra tools/gen_sjis.cpp -o /tmp/gen_sjis && /tmp/gen_sjis > "
+      "src/symbol/symbol_sjis.cpp\n"
+      "// Pairs {code point, Shift JIS code}: the two-byte part of JIS X 0208 as the GNU C library's\n"
+      "// SJIS converter maps it, with 0x815C -> U+2014, 0x815F -> U+005C and 0x81AD -> U+FF07.\n"
+      "\n"
+      "#include \"symbol_sjis.h\"\n"
+      "\n"
+      "// clang-format off\n"
+      "const sjis_pair SJIS_LOOKUP[SJIS_LOOKUP_COUNT] = {\n");
+  constexpr size_t kPerLine = 6;
+  for (size_t i = 0; i < table.size(); ++i) {
+    if (i % kPerLine == 0) std::printf(" ");
+    std::printf(" {0x%04X, 0x%04X},", static_cast<unsigned>(table[i].unicode),
+                static_cast<unsigned>(table[i].sjis));
+    if (i % kPerLine == kPerLine - 1 || i + 1 == table.size()) std::printf("\n");
+  }
+  std::printf("};\n// clang-format on\n");
+}
+
+}  // namespace
+
+int main() {
+  std::map<int32_t, int32_t> pairs = ConverterPairs();
+  if (static_cast<int>(pairs.size()) != kExpectedJis) {
+    std::fprintf(stderr, "gen_sjis: converter gave %zu JIS X 0208 codes, expected %d\n",
+                 pairs.size(), kExpectedJis);
+    return 1;
+  }
+  ApplyParticularRows(pairs);
+  const std::vector<Pair> table = SortedByCodePoint(pairs);
+  if (static_cast<int>(table.size()) != kExpectedTotal) Fail("table size is not 6,880");
+  Emit(table);
+  return 0;
+}
