@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# Installs with apt-get the Debian packages a purpose needs, only those that are missing.
+#   scripts/deps.sh run|test|bench|fuzz ...
+set -euo pipefail
+
+packages() {
+  case "$1" in
+    build) echo cmake ninja-build g++ ;;
+    run)   echo cmake ninja-build g++ qt6-base-dev fonts-dejavu-core ;;
+    test)  echo cmake ninja-build g++ qt6-base-dev fonts-dejavu-core libgtest-dev libzxing-dev \
+                xvfb xdotool imagemagick binutils-mingw-w64-x86-64 ;;
+    bench) echo cmake ninja-build g++ qt6-base-dev libbenchmark-dev libqrencode-dev libqrcodegencpp-dev ;;
+    fuzz)  echo clang libclang-rt-14-dev ;;
+    *) echo "deps.sh: unknown purpose '$1' (run, test, bench, fuzz)" >&2; exit 2 ;;
+  esac
+}
+
+wanted=()
+for purpose in "$@"; do
+  for p in $(packages "$purpose"); do wanted+=("$p"); done
+done
+
+missing=()
+for p in "${wanted[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+sudo=""
+[ "$(id -u)" -ne 0 ] && sudo="sudo"
+$sudo apt-get update -qq
+DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,156 @@
+// The QR Code encoder driver: input conversion, level and version choice, then the stages
+// from codewords to the module matrix.
+#include "symbol_qr.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "symbol_helper.h"
+#include "symbol_sjis.h"
+
+namespace {
+
+constexpr int32_t MAX_VERSION = 40;
+
+const int32_t* data_codewords(int32_t level) {
+  switch (level) {
+    case LEVEL_M: return QR_DATA_CODEWORDS_M;
+    case LEVEL_Q: return QR_DATA_CODEWORDS_Q;
+    case LEVEL_H: return QR_DATA_CODEWORDS_H;
+    default: return QR_DATA_CODEWORDS_L;
+  }
+}
+
+const int32_t* blocks(int32_t level) {
+  switch (level) {
+    case LEVEL_M: return QR_BLOCKS_M;
+    case LEVEL_Q: return QR_BLOCKS_Q;
+    case LEVEL_H: return QR_BLOCKS_H;
+    default: return QR_BLOCKS_L;
+  }
+}
+
+int32_t fail(bc_symbol* symbol, int32_t status, const char* message) {
+  STRCPY(symbol->errtxt, message);
+  return status;
+}
+
+// The Shift JIS code of a code point above 0xFF, or 0 when the table has no pair for it.
+int32_t sjis_code(int32_t code_point) {
+  const sjis_pair* end = SJIS_LOOKUP + SJIS_LOOKUP_COUNT;
+  const sjis_pair* pair = std::lower_bound(SJIS_LOOKUP, end, code_point,
+                                           [](const sjis_pair& p, int32_t cp) { return p.unicode < cp; });
+  return (pair != end && pair->unicode == code_point) ? pair->sjis : 0;
+}
+
+// Glyphs from the input: the bytes as they are, or UTF-8 read into code points with those
+// above 0xFF turned into Shift JIS codes. Returns a status; length becomes the glyph count.
+int32_t convert_input(bc_symbol* symbol, const uint8_t* source, int32_t& length, int32_t* jisdata) {
+  if (symbol->input_mode == DATA_MODE) {
+    std::copy(source, source + length, jisdata);
+    return 0;
+  }
+  std::vector<int32_t> UTFDATA(length + 1);
+  if (const int32_t status = UTF8TOUTF16(symbol, source, UTFDATA.data(), &length)) return status;
+  for (int32_t i = 0; i < length; i++) {
+    const int32_t code_point = UTFDATA[i];
+    if (code_point <= 0xFF) {
+      jisdata[i] = code_point;
+    } else if (const int32_t code = sjis_code(code_point)) {
+      jisdata[i] = code;
+    } else {
+      return fail(symbol, ERROR_INVALID_DATA, "Invalid character in input data");
+    }
+  }
+  return 0;
+}
+
+// GS1 data writes a literal percent sign in an alphanumeric segment twice while the estimate
+// counts it once: the extra bits, so that version and level are chosen for the real stream.
+int32_t gs1_percent_bits(const char* mode, const int32_t* glyph, int32_t length) {
+  auto alpha_bits = [](int32_t n) { return 11 * (n / 2) + 6 * (n % 2); };
+  int32_t extra = 0;
+  for (int32_t start = 0; start < length;) {
+    int32_t end = start + 1;
+    while (end < length && mode[end] == mode[start]) end++;
+    if (mode[start] == 'A') {
+      const int32_t percents = static_cast<int32_t>(std::count_if(
+          glyph + start, glyph + end, [](int32_t g) { return (g & 0xFF) == '%'; }));
+      extra += alpha_bits(end - start + percents) - alpha_bits(end - start);
+    }
+    start = end;
+  }
+  return extra;
+}
+
+struct symbol_choice {
+  int32_t version;
+  int32_t level;
+};
+
+// The smallest version that holds the stream at the requested level (a larger requested
+// version wins), then the highest level of M, Q and H that still holds it at that version.
+symbol_choice choose_version_and_level(int32_t option_1, int32_t option_2, int32_t needed_bits) {
+  const int32_t requested = (option_1 >= LEVEL_L && option_1 <= LEVEL_H) ? option_1 : LEVEL_L;
+  int32_t version = MAX_VERSION;
+  for (int32_t v = MAX_VERSION; v >= 1; v--)
+    if (data_codewords(requested)[v - 1] * 8 >= needed_bits) version = v;
+  if (option_2 >= 1 && option_2 <= MAX_VERSION && option_2 > version) version = option_2;
+
+  int32_t level = requested;
+  for (int32_t raised : {LEVEL_M, LEVEL_Q, LEVEL_H})
+    if (data_codewords(raised)[version - 1] * 8 >= needed_bits) level = raised;
+  return {version, level};
+}
+
+void copy_to_matrix(bc_symbol* symbol, const std::vector<uint8_t>& grid, int32_t size) {
+  symbol->width = size;
+  symbol->rows = size;
+  for (int32_t y = 0; y < size; y++) {
+    for (int32_t x = 0; x < size; x++)
+      if (grid[y * size + x] & 0x01) SET_MODULE(symbol, y, x);
+    symbol->row_height[y] = 1;
+  }
+}
+
+}  // namespace
+
+int32_t QR_CODE(bc_symbol* SYMBOL, const uint8_t* SOURCE, int32_t LENGTH) {
+  const bool GS1 = SYMBOL->input_mode == GS1_MODE;
+  std::vector<int32_t> JISDATA(LENGTH + 1);
+  std::vector<char> MODE(LENGTH + 1);
+
+  int32_t length = LENGTH;
+  if (const int32_t status = convert_input(SYMBOL, SOURCE, length, JISDATA.data())) return status;
+
+  DEFINE_MODE(MODE.data(), JISDATA.data(), length, GS1);
+  const int32_t EST_BINLEN = ESTIMATE_BINARY_LENGTH(MODE.data(), length, GS1);
+  const int32_t needed_bits = EST_BINLEN + (GS1 ? gs1_percent_bits(MODE.data(), JISDATA.data(), length) : 0);
+
+  const int32_t requested = (SYMBOL->option_1 >= LEVEL_L && SYMBOL->option_1 <= LEVEL_H) ? SYMBOL->option_1 : LEVEL_L;
+  const int32_t MAX_CW = data_codewords(requested)[MAX_VERSION - 1];
+  if (needed_bits > MAX_CW * 8)
+    return fail(SYMBOL, ERROR_TOO_LONG, "Input too long for selected error correction level");
+
+  const auto [VERSION, ECC_LEVEL] = choose_version_and_level(SYMBOL->option_1, SYMBOL->option_2, needed_bits);
+  const int32_t TARGET_BINLEN = data_codewords(ECC_LEVEL)[VERSION - 1];
+  const int32_t BLOCKS = blocks(ECC_LEVEL)[VERSION - 1];
+  const int32_t total_codewords = QR_TOTAL_CODEWORDS[VERSION - 1];
+
+  // Sized from level L, so there is always room for the one codeword past the capacity.
+  std::vector<int32_t> DATASTREAM(QR_DATA_CODEWORDS_L[VERSION - 1] + 1);
+  std::vector<int32_t> FULLSTREAM(total_codewords + 1);
+  QR_BINARY(DATASTREAM.data(), VERSION, TARGET_BINLEN, MODE.data(), JISDATA.data(), length, GS1, EST_BINLEN);
+  ADD_ECC(FULLSTREAM.data(), DATASTREAM.data(), VERSION, TARGET_BINLEN, BLOCKS);
+
+  const int32_t SIZE = QR_SIZES[VERSION - 1];
+  std::vector<uint8_t> GRID(static_cast<size_t>(SIZE) * SIZE);
+  SETUP_GRID(GRID.data(), SIZE, VERSION);
+  POPULATE_GRID(GRID.data(), SIZE, FULLSTREAM.data(), total_codewords);
+  const int32_t BITMASK = APPLY_BITMASK(GRID.data(), SIZE);
+  ADD_FORMAT_INFO(GRID.data(), SIZE, ECC_LEVEL, BITMASK);
+  if (VERSION >= 7) ADD_VERSION_INFO(GRID.data(), SIZE, VERSION);
+
+  copy_to_matrix(SYMBOL, GRID, SIZE);
+  return 0;
+}
