@@ -30,10 +30,7 @@ int32_t utf8_failure(bc_symbol* symbol, const char* message) {
   return ERROR_INVALID_DATA;
 }
 
-// Low six bits of a continuation byte, or 0 where the input has already ended.
-int32_t continuation(const uint8_t* source, int32_t at, int32_t count) {
-  return at < count ? (source[at] & 0x3F) : 0;
-}
+int32_t continuation(const uint8_t* source, int32_t at) { return source[at] & 0x3F; }
 
 }  // namespace
 
@@ -51,11 +48,12 @@ int32_t UTF8TOUTF16(bc_symbol* SYMBOL, const uint8_t* SOURCE, int32_t* VALS, int
     } else if (lead < 0xC2) {
       return utf8_failure(SYMBOL, "Overlong encoding not supported");
     } else if (lead < 0xE0) {
-      VALS[written++] = (lead & 0x1F) * 64 + continuation(SOURCE, at + 1, count);
+      if (at + 2 > count) return utf8_failure(SYMBOL, "Corrupt Unicode data");  // cut off by the end
+      VALS[written++] = (lead & 0x1F) * 64 + continuation(SOURCE, at + 1);
       at += 2;
     } else if (lead < 0xF0) {
-      VALS[written++] = (lead & 0x0F) * 4096 + continuation(SOURCE, at + 1, count) * 64 +
-                        continuation(SOURCE, at + 2, count);
+      if (at + 3 > count) return utf8_failure(SYMBOL, "Corrupt Unicode data");
+      VALS[written++] = (lead & 0x0F) * 4096 + continuation(SOURCE, at + 1) * 64 + continuation(SOURCE, at + 2);
       at += 3;
     } else {
       return utf8_failure(SYMBOL, "Unicode sequences of more than 3 bytes not supported");
