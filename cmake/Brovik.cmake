@@ -1,0 +1,47 @@
+# The program Brovik: the main program, the setup window with its stored description, and the
+# application resources (icon and, on Windows, the manifest).
+if(NOT TARGET platform OR NOT TARGET barcodes OR NOT EXISTS ${PROJECT_SOURCE_DIR}/MainFormU.cpp)
+  message(STATUS "Brovik: the platform layer, the barcode control or the window is not in the tree yet; skipping the program")
+  return()
+endif()
+
+set(BROVIK_EMBED_SCRIPT ${CMAKE_CURRENT_LIST_DIR}/BrovikEmbed.cmake)
+set(BROVIK_GENERATED_DIR ${CMAKE_BINARY_DIR}/generated)
+
+# Links a file's bytes into the program as the named resource (see BrovikEmbed.cmake).
+function(brovik_embed_resource RESOURCE INPUT OUTPUT)
+  add_custom_command(
+    OUTPUT ${OUTPUT}
+    COMMAND ${CMAKE_COMMAND} -DINPUT=${INPUT} -DOUTPUT=${OUTPUT} -DRESOURCE=${RESOURCE} -P ${BROVIK_EMBED_SCRIPT}
+    DEPENDS ${INPUT} ${BROVIK_EMBED_SCRIPT}
+    COMMENT "Embedding ${RESOURCE}"
+    VERBATIM)
+endfunction()
+
+brovik_embed_resource(TMainForm ${PROJECT_SOURCE_DIR}/MainFormU.form ${BROVIK_GENERATED_DIR}/MainFormU_form.cpp)
+brovik_embed_resource(MAINICON ${PROJECT_SOURCE_DIR}/Brovik.ico ${BROVIK_GENERATED_DIR}/Brovik_ico.cpp)
+
+# The window with its description and icon, as objects, so the window tests build the very form the
+# program shows.
+add_library(brovik_window OBJECT
+  ${PROJECT_SOURCE_DIR}/MainFormU.cpp
+  ${PROJECT_SOURCE_DIR}/MainFormU.h
+  ${BROVIK_GENERATED_DIR}/MainFormU_form.cpp
+  ${BROVIK_GENERATED_DIR}/Brovik_ico.cpp)
+target_include_directories(brovik_window PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(brovik_window PUBLIC barcodes platform)
+
+add_executable(Brovik WIN32 ${PROJECT_SOURCE_DIR}/Brovik.cpp)
+target_link_libraries(Brovik PRIVATE brovik_window)
+
+if(WIN32)
+  # Icon group MAINICON and the manifest (resource 1 of type 24) come from the resource script.
+  enable_language(RC)
+  target_sources(Brovik PRIVATE ${PROJECT_SOURCE_DIR}/Brovik.rc)
+  set_source_files_properties(${PROJECT_SOURCE_DIR}/Brovik.rc PROPERTIES
+    OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/Brovik.ico;${PROJECT_SOURCE_DIR}/Brovik.manifest")
+  if(MSVC)
+    # The linker would add a manifest of its own next to ours.
+    target_link_options(Brovik PRIVATE /MANIFEST:NO)
+  endif()
+endif()
