@@ -21,18 +21,20 @@ endfunction()
 brovik_embed_resource(TMainForm ${PROJECT_SOURCE_DIR}/MainFormU.form ${BROVIK_GENERATED_DIR}/MainFormU_form.cpp)
 brovik_embed_resource(MAINICON ${PROJECT_SOURCE_DIR}/Brovik.ico ${BROVIK_GENERATED_DIR}/Brovik_ico.cpp)
 
-# The window with its description and icon, as objects, so the window tests build the very form the
-# program shows.
-add_library(brovik_window OBJECT
+# The window's code and icon, and its description, as objects: the window tests build the very form
+# the program shows, and the start-up tests link the same code to a corrupted description.
+add_library(brovik_window_code OBJECT
   ${PROJECT_SOURCE_DIR}/MainFormU.cpp
   ${PROJECT_SOURCE_DIR}/MainFormU.h
-  ${BROVIK_GENERATED_DIR}/MainFormU_form.cpp
   ${BROVIK_GENERATED_DIR}/Brovik_ico.cpp)
-target_include_directories(brovik_window PUBLIC ${PROJECT_SOURCE_DIR})
-target_link_libraries(brovik_window PUBLIC barcodes platform)
+target_include_directories(brovik_window_code PUBLIC ${PROJECT_SOURCE_DIR})
+target_link_libraries(brovik_window_code PUBLIC barcodes platform)
+
+add_library(brovik_window_form OBJECT ${BROVIK_GENERATED_DIR}/MainFormU_form.cpp)
+target_link_libraries(brovik_window_form PUBLIC platform)
 
 add_executable(Brovik WIN32 ${PROJECT_SOURCE_DIR}/Brovik.cpp)
-target_link_libraries(Brovik PRIVATE brovik_window)
+target_link_libraries(Brovik PRIVATE brovik_window_code brovik_window_form)
 
 if(WIN32)
   # Icon group MAINICON and the manifest (resource 1 of type 24) come from the resource script.
@@ -41,7 +43,7 @@ if(WIN32)
   set_source_files_properties(${PROJECT_SOURCE_DIR}/Brovik.rc PROPERTIES
     OBJECT_DEPENDS "${PROJECT_SOURCE_DIR}/Brovik.ico;${PROJECT_SOURCE_DIR}/Brovik.manifest")
   if(MSVC)
-    # The linker would add a manifest of its own next to ours.
-    target_link_options(Brovik PRIVATE /MANIFEST:NO)
+    # The linker would add a manifest of its own next to ours; main() is the entry of a GUI program.
+    target_link_options(Brovik PRIVATE /MANIFEST:NO /ENTRY:mainCRTStartup)
   endif()
 endif()
