@@ -10,12 +10,7 @@ int32_t RLEN = 0;
 std::unique_ptr<int32_t[]> LOGT;
 std::unique_ptr<int32_t[]> ALOG;
 std::unique_ptr<int32_t[]> RSPOLY;
-
-// Product of two field elements.
-int32_t gf_multiply(int32_t a, int32_t b) {
-  if (a == 0 || b == 0) return 0;
-  return ALOG[(LOGT[a] + LOGT[b]) % LOGMOD];
-}
+std::unique_ptr<int32_t[]> LOG_RSPOLY;  // log of each generator coefficient, -1 for a zero one
 
 }  // namespace
 
@@ -49,16 +44,29 @@ void RS_INIT_CODE(int32_t NSYM, int32_t INDEX) {
     RSPOLY[0] = ALOG[(LOGT[RSPOLY[0]] + INDEX) % LOGMOD];
     INDEX++;
   }
+  LOG_RSPOLY = std::make_unique<int32_t[]>(NSYM + 1);
+  for (int32_t k = 0; k <= NSYM; k++) LOG_RSPOLY[k] = RSPOLY[k] ? LOGT[RSPOLY[k]] : -1;
 }
 
-// A division register: each data byte feeds back through the generator's coefficients.
+// A division register: each data byte feeds back through the generator's coefficients, taken
+// in the log domain so that a product is one table look-up.
 void RS_ENCODE(int32_t LEN, const uint8_t* DATA, uint8_t* RES) {
   for (int32_t k = 0; k < RLEN; k++) RES[k] = 0;
   for (int32_t i = 0; i < LEN; i++) {
     const int32_t feedback = DATA[i] ^ RES[RLEN - 1];
-    for (int32_t k = RLEN - 1; k > 0; k--)
-      RES[k] = static_cast<uint8_t>(RES[k - 1] ^ gf_multiply(feedback, RSPOLY[k]));
-    RES[0] = static_cast<uint8_t>(gf_multiply(feedback, RSPOLY[0]));
+    if (feedback == 0) {
+      for (int32_t k = RLEN - 1; k > 0; k--) RES[k] = RES[k - 1];
+      RES[0] = 0;
+      continue;
+    }
+    const int32_t log_feedback = LOGT[feedback];
+    auto product = [&](int32_t k) {
+      if (LOG_RSPOLY[k] < 0) return 0;
+      const int32_t e = log_feedback + LOG_RSPOLY[k];
+      return ALOG[e >= LOGMOD ? e - LOGMOD : e];
+    };
+    for (int32_t k = RLEN - 1; k > 0; k--) RES[k] = static_cast<uint8_t>(RES[k - 1] ^ product(k));
+    RES[0] = static_cast<uint8_t>(product(0));
   }
 }
 
@@ -66,4 +74,5 @@ void RS_FREE() {
   LOGT.reset();
   ALOG.reset();
   RSPOLY.reset();
+  LOG_RSPOLY.reset();
 }
