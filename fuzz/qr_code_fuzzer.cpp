@@ -1,0 +1,267 @@
+// libFuzzer target of QR_CODE.
+//
+// Input layout: byte 0 chooses input_mode, byte 1 option_1, byte 2 option_2 (a missing byte
+// counts as 0); the rest is the data. A choice byte below 0xC0 picks a value inside the
+// option's range (for option_2: below 0x60 automatic, 0x60 + v - 1 version v), the others
+// values around and far beyond it (see choose).
+//
+// Every run checks what holds for any input: the status is 0, ERROR_TOO_LONG or
+// ERROR_INVALID_DATA; a symbol has the size of a version with its fixed patterns in place and
+// nothing outside it; a failure carries its exact message and leaves the record otherwise as
+// it was. A violated check names itself on stderr and traps.
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <vector>
+
+#include "symbol_basic.h"
+#include "symbol_qr.h"
+#include "symbol_sjis.h"
+#include "symbol_types.h"
+
+namespace {
+
+constexpr const char* TOO_LONG = "Input too long for selected error correction level";
+constexpr const char* CORRUPT = "Corrupt Unicode data";
+constexpr const char* OVERLONG = "Overlong encoding not supported";
+constexpr const char* FOUR_BYTES = "Unicode sequences of more than 3 bytes not supported";
+constexpr const char* INVALID_CHARACTER = "Invalid character in input data";
+
+// No input of this many bytes or fewer can exceed even level H at version 40: the costliest
+// mix (a lone byte between two-byte UTF-8 Kanji, each with its own segment header) takes
+// 19 bits a byte, 500 x 19 + 4 < 1276 x 8.
+constexpr size_t NEVER_TOO_LONG = 500;
+
+// Inputs this short fit version 1 at any level, so a requested version is taken as it is.
+constexpr size_t FITS_VERSION_1 = 4;
+
+// Short inputs with small symbols are encoded twice to show that nothing of one call leaks
+// into the next.
+constexpr size_t ENCODED_TWICE = 32;
+constexpr int32_t ENCODED_TWICE_WIDTH = 45;
+
+[[noreturn]] void violated(const char* what) {
+  std::fprintf(stderr, "qr_code_fuzzer: violated: %s\n", what);
+  __builtin_trap();
+}
+
+void require(bool holds, const char* what) {
+  if (!holds) violated(what);
+}
+
+// A value in lo..hi for most bytes; the rest go around and far beyond the range.
+int32_t choose(uint8_t b, int32_t lo, int32_t hi) {
+  static constexpr int32_t FAR[16] = {INT32_MIN, INT32_MIN + 1, -129, -128, -41, -5, -2, -1,
+                                      41,        42,            100,  127,  128, 256, 65536, INT32_MAX};
+  if (b < 0xC0) return lo + b % (hi - lo + 1);
+  if (b < 0xD0) return FAR[b - 0xC0];
+  if (b < 0xE0) return lo - 1 - (b - 0xD0);  // just below
+  return hi + 1 + (b - 0xE0);                // just above
+}
+
+struct request {
+  int32_t input_mode;
+  int32_t option_1;
+  int32_t option_2;
+  const uint8_t* source;
+  size_t length;
+};
+
+// Automatic for the lower half of the bytes: large requested versions are slow to encode, and
+// the automatic choice is the road the window takes.
+int32_t choose_version(uint8_t b) {
+  if (b < 0x60) return 0;
+  if (b < 0xC0) return 1 + (b - 0x60) % 40;
+  return choose(b, 0, 40);
+}
+
+request split(const uint8_t* data, size_t size) {
+  auto byte = [&](size_t i) -> uint8_t { return i < size ? data[i] : 0; };
+  const size_t header = std::min<size_t>(size, 3);
+  return {choose(byte(0), DATA_MODE, SJIS_MODE), choose(byte(1), 0, LEVEL_H), choose_version(byte(2)),
+          data + header, size - header};
+}
+
+bool has_sjis_pair(int32_t code_point) {
+  return std::binary_search(SJIS_LOOKUP, SJIS_LOOKUP + SJIS_LOOKUP_COUNT, sjis_pair{code_point, 0},
+                            [](const sjis_pair& a, const sjis_pair& b) { return a.unicode < b.unicode; });
+}
+
+// The message reading the input as UTF-8 must fail with, or null when every character can be
+// encoded. Lead bytes decide; a sequence cut off by the end of the input is corrupt data.
+const char* expected_invalid_data(const uint8_t* s, size_t n) {
+  std::vector<int32_t> code_points;
+  for (size_t at = 0; at < n;) {
+    const uint8_t lead = s[at];
+    if (lead < 0x80) {
+      code_points.push_back(lead);
+      at += 1;
+    } else if (lead < 0xC0) {
+      return CORRUPT;
+    } else if (lead < 0xC2) {
+      return OVERLONG;
+    } else if (lead < 0xE0) {
+      if (at + 2 > n) return CORRUPT;
+      code_points.push_back((lead & 0x1F) << 6 | (s[at + 1] & 0x3F));
+      at += 2;
+    } else if (lead < 0xF0) {
+      if (at + 3 > n) return CORRUPT;
+      code_points.push_back((lead & 0x0F) << 12 | (s[at + 1] & 0x3F) << 6 | (s[at + 2] & 0x3F));
+      at += 3;
+    } else {
+      return FOUR_BYTES;
+    }
+  }
+  for (int32_t cp : code_points)
+    if (cp > 0xFF && !has_sjis_pair(cp)) return INVALID_CHARACTER;
+  return nullptr;
+}
+
+bool level_in_range(int32_t option_1) { return option_1 >= LEVEL_L && option_1 <= LEVEL_H; }
+
+// Digits are the densest data, so a DATA_MODE input longer than the digit capacity of version
+// 40 at the requested level can never fit.
+size_t digit_capacity(int32_t option_1) {
+  static constexpr size_t DIGITS[4] = {7089, 5596, 3993, 3057};
+  return DIGITS[(level_in_range(option_1) ? option_1 : LEVEL_L) - 1];
+}
+
+bool all_zero(const void* p, size_t n) {
+  const auto* b = static_cast<const uint8_t*>(p);
+  return std::all_of(b, b + n, [](uint8_t v) { return v == 0; });
+}
+
+bool module(const bc_symbol& s, int32_t row, int32_t column) {
+  return (s.encoded_data[row][column / 8] >> (column % 8)) & 1;
+}
+
+// The finder pattern with its top left corner at (row, column), and its light separator.
+bool finder_in_place(const bc_symbol& s, int32_t row, int32_t column) {
+  for (int32_t r = -1; r <= 7; r++) {
+    for (int32_t c = -1; c <= 7; c++) {
+      const int32_t y = row + r;
+      const int32_t x = column + c;
+      if (y < 0 || x < 0 || y >= s.rows || x >= s.width) continue;
+      const int32_t ring = std::max(std::abs(r - 3), std::abs(c - 3));
+      const bool dark = ring != 2 && ring <= 3;
+      if (module(s, y, x) != dark) return false;
+    }
+  }
+  return true;
+}
+
+bool timing_in_place(const bc_symbol& s) {
+  for (int32_t i = 8; i < s.width - 8; i++)
+    if (module(s, 6, i) != (i % 2 == 0) || module(s, i, 6) != (i % 2 == 0)) return false;
+  return true;
+}
+
+bool nothing_outside(const bc_symbol& s) {
+  for (int32_t y = 0; y < BC_ROWS_MAX; y++)
+    for (int32_t x = 0; x < BC_ROW_BYTES * 8; x++)
+      if ((y >= s.rows || x >= s.width) && module(s, y, x)) return false;
+  return true;
+}
+
+void check_symbol(const bc_symbol& s, const request& in) {
+  require(s.rows == s.width, "rows == width");
+  require(s.width >= 21 && s.width <= 177 && (s.width - 17) % 4 == 0, "width is 17 + 4 x version");
+  for (int32_t y = 0; y < BC_ROWS_MAX; y++)
+    require(s.row_height[y] == (y < s.rows ? 1 : 0), "row_height 1 for the symbol's rows, 0 beyond");
+  require(all_zero(s.errtxt, sizeof s.errtxt), "errtxt left empty on success");
+  require(nothing_outside(s), "no module outside the symbol");
+  require(finder_in_place(s, 0, 0) && finder_in_place(s, 0, s.width - 7) && finder_in_place(s, s.width - 7, 0),
+          "finder patterns and separators");
+  require(timing_in_place(s), "timing patterns");
+  require(module(s, s.width - 8, 8), "dark module beside the lower left finder");
+
+  const int32_t version = (s.width - 17) / 4;
+  const bool requested = in.option_2 >= 1 && in.option_2 <= 40;
+  if (requested) require(version >= in.option_2, "a requested version is a lower bound");
+  if (in.length <= FITS_VERSION_1)
+    require(version == (requested ? in.option_2 : 1), "a short input takes the requested version, or 1");
+}
+
+void check_failure(const bc_symbol& s, int32_t status, const request& in, const char* invalid) {
+  require(s.rows == 0 && s.width == 0, "rows and width stay 0 on failure");
+  require(all_zero(s.encoded_data, sizeof s.encoded_data), "matrix untouched on failure");
+  require(all_zero(s.row_height, sizeof s.row_height), "row_height untouched on failure");
+  const char* nul = static_cast<const char*>(std::memchr(s.errtxt, 0, sizeof s.errtxt));
+  require(nul != nullptr, "errtxt terminated");
+  if (status == ERROR_TOO_LONG) {
+    require(std::strcmp(s.errtxt, TOO_LONG) == 0, "message of ERROR_TOO_LONG");
+    require(in.length > NEVER_TOO_LONG, "a short input is never too long");
+  } else {
+    require(invalid != nullptr && std::strcmp(s.errtxt, invalid) == 0, "message of ERROR_INVALID_DATA");
+  }
+  require(all_zero(nul, sizeof s.errtxt - (nul - s.errtxt)), "nothing behind the message");
+}
+
+// A copy of the record with the fields the encoder may write put back to what they were.
+bool rest_unchanged(const bc_symbol& before, const bc_symbol& after, bool success) {
+  bc_symbol other;
+  std::memcpy(&other, &after, sizeof other);
+  if (success) {
+    other.rows = before.rows;
+    other.width = before.width;
+    std::memcpy(other.encoded_data, before.encoded_data, sizeof other.encoded_data);
+    std::memcpy(other.row_height, before.row_height, sizeof other.row_height);
+  } else {
+    std::memcpy(other.errtxt, before.errtxt, sizeof other.errtxt);
+  }
+  return std::memcmp(&other, &before, sizeof other) == 0;
+}
+
+struct outcome {
+  int32_t status;
+  bc_symbol record;
+};
+
+outcome encode(const request& in) {
+  bc_symbol* symbol = SYMBOL_CREATE();
+  require(symbol != nullptr, "SYMBOL_CREATE");
+  symbol->symbology = BARCODE_QRCODE;
+  symbol->input_mode = in.input_mode;
+  symbol->option_1 = in.option_1;
+  symbol->option_2 = in.option_2;
+  bc_symbol before;
+  std::memcpy(&before, symbol, sizeof before);
+
+  outcome out;
+  out.status = QR_CODE(symbol, in.source, static_cast<int32_t>(in.length));
+  std::memcpy(&out.record, symbol, sizeof out.record);
+  SYMBOL_DELETE(symbol);
+  require(rest_unchanged(before, out.record, out.status == 0), "no other field of the record changes");
+  return out;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const request in = split(data, size);
+  const outcome out = encode(in);
+  const int32_t status = out.status;
+  require(status == 0 || status == ERROR_TOO_LONG || status == ERROR_INVALID_DATA, "status 0, 5 or 6");
+
+  const char* invalid = in.input_mode == DATA_MODE ? nullptr : expected_invalid_data(in.source, in.length);
+  if (invalid != nullptr) require(status == ERROR_INVALID_DATA, "unreadable or unencodable input fails as invalid data");
+  if (status == ERROR_INVALID_DATA) require(invalid != nullptr, "invalid data only for unreadable or unencodable input");
+  if (in.input_mode == DATA_MODE && in.length > digit_capacity(in.option_1))
+    require(status == ERROR_TOO_LONG, "more than the digit capacity is too long");
+
+  if (status == 0)
+    check_symbol(out.record, in);
+  else
+    check_failure(out.record, status, in, invalid);
+
+  if (in.length <= ENCODED_TWICE && out.record.width <= ENCODED_TWICE_WIDTH) {
+    const outcome again = encode(in);
+    require(again.status == status && std::memcmp(&again.record, &out.record, sizeof out.record) == 0,
+            "the same input gives the same record");
+  }
+  return 0;
+}
