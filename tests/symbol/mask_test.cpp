@@ -1,0 +1,238 @@
+// Mask scoring and choice.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "qr_reference.h"
+#include "symbol_qr.h"
+
+namespace {
+
+constexpr int kSize = 21;
+
+// A grid of colours with no scoring feature: 2 x 2 blocks in a checkerboard (runs of two, no
+// finder-like sequence, 220 of 441 dark).
+std::vector<uint8_t> Neutral() {
+  std::vector<uint8_t> dark(kSize * kSize);
+  for (int i = 0; i < kSize; ++i)
+    for (int j = 0; j < kSize; ++j) dark[i * kSize + j] = (i / 2 + j / 2) % 2;
+  return dark;
+}
+
+std::vector<uint8_t> WithRow(const std::string& line, int row = 10) {
+  auto dark = Neutral();
+  for (int j = 0; j < kSize; ++j) dark[row * kSize + j] = line[j] == '1';
+  return dark;
+}
+
+std::vector<uint8_t> WithColumn(const std::string& line, int column = 10) {
+  auto dark = Neutral();
+  for (int i = 0; i < kSize; ++i) dark[i * kSize + column] = line[i] == '1';
+  return dark;
+}
+
+// An evaluation grid in which only bit `pattern` carries the colour; every other bit says the
+// opposite, so reading the wrong bit shows.
+std::vector<uint8_t> EvalGrid(const std::vector<uint8_t>& dark, int pattern) {
+  std::vector<uint8_t> grid(dark.size());
+  const uint8_t bit = static_cast<uint8_t>(1u << pattern);
+  for (size_t i = 0; i < dark.size(); ++i) grid[i] = dark[i] ? bit : static_cast<uint8_t>(~bit);
+  return grid;
+}
+
+int Score(const std::vector<uint8_t>& dark, int pattern = 0) {
+  const int size = static_cast<int>(std::lround(std::sqrt(dark.size())));
+  return EVALUATE(EvalGrid(dark, pattern).data(), size, pattern);
+}
+
+TEST(Evaluate, NeutralGridScoresNothing) {
+  for (int pattern = 0; pattern < 8; ++pattern) EXPECT_EQ(Score(Neutral(), pattern), 0) << pattern;
+}
+
+TEST(Evaluate, GridOfOneColour) {
+  for (uint8_t colour : {0, 1}) {
+    const std::vector<uint8_t> dark(kSize * kSize, colour);
+    EXPECT_EQ(Score(dark), 2 * kSize * (kSize + 3) + 100) << int{colour};
+  }
+}
+
+struct LineCase {
+  const char* name;
+  const char* line;  // 21 modules, 1 dark
+  int score;
+};
+
+class LineRules : public testing::TestWithParam<LineCase> {};
+
+// The same line scores the same along a row and down a column, under any pattern bit.
+TEST_P(LineRules, AlongARowAndDownAColumn) {
+  const LineCase& c = GetParam();
+  ASSERT_EQ(std::string(c.line).size(), 21u);
+  EXPECT_EQ(Score(WithRow(c.line), 0), c.score) << "row";
+  EXPECT_EQ(Score(WithColumn(c.line), 0), c.score) << "column";
+  EXPECT_EQ(Score(WithRow(c.line), 5), c.score) << "row, pattern 5";
+  EXPECT_EQ(Score(WithColumn(c.line), 7), c.score) << "column, pattern 7";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LineRules,
+    testing::Values(LineCase{"AllDark", "111111111111111111111", 24},
+                    LineCase{"AllLight", "000000000000000000000", 24},
+                    LineCase{"StartRunOfSixDark", "111111011001100110011", 9},
+                    LineCase{"StartRunOfSixLight", "000000100110011001100", 9},
+                    LineCase{"StartRunOfFive", "111110110011001100110", 0},
+                    LineCase{"InnerRunOfSix", "001111110011001100110", 0},
+                    LineCase{"InnerRunOfSeven", "001111111001100110011", 9},
+                    LineCase{"EndRunOfSeven", "011001100110110000000", 9},
+                    LineCase{"FinderLikeTouchingTheEndIsNotExamined", "011001100110011011101", 0},
+                    LineCase{"FinderLikeOneBeforeTheEnd", "011001100110010111010", 40},
+                    LineCase{"OverlappingFinderLikeTwice", "011011101110100110011", 80}),
+    [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
+
+// Runs of two along rows and columns, no three dark in a line: flipping dark modules to light
+// in this order keeps every run and finder rule silent.
+std::vector<uint8_t> WithDarkCount(int count) {
+  std::vector<uint8_t> dark(kSize * kSize);
+  int n = 0;
+  for (int i = 0; i < kSize; ++i)
+    for (int j = 0; j < kSize; ++j) n += dark[i * kSize + j] = (i + j) % 3 != 0;
+  for (int i = 0; i < kSize && n > count; ++i)
+    for (int j = 0; j < kSize && n > count; ++j)
+      if ((i + j) % 3 == 1) dark[i * kSize + j] = 0, --n;
+  return dark;
+}
+
+TEST(Evaluate, DarkShare) {
+  struct Case {
+    int dark, score;
+  };
+  for (const Case& c : {Case{198, 10}, Case{200, 10}, Case{203, 0}, Case{220, 0}, Case{221, 0}, Case{242, 0},
+                        Case{243, 10}, Case{265, 20}}) {
+    const auto dark = WithDarkCount(c.dark);
+    ASSERT_EQ(std::count(dark.begin(), dark.end(), 1), c.dark);
+    EXPECT_EQ(Score(dark, 3), c.score) << c.dark << " dark modules";
+  }
+}
+
+TEST(Evaluate, SmallGridsExamineNoFinderWindow) {
+  // 7 modules a side: the only window start would be 0 = SIZE - 7, which is not examined.
+  std::vector<uint8_t> dark(49, 0);
+  const char* line = "1011101";
+  for (int i = 0; i < 7; ++i)
+    for (int j = 0; j < 7; ++j) dark[i * 7 + j] = line[j] == '1';
+  // Columns: each one colour, 7 modules: 7 x 10; rows: none; 35 of 49 dark (71 %): 40.
+  EXPECT_EQ(Score(dark), 7 * 10 + 40);
+}
+
+// Random evaluation grids of several sizes against the model of the scoring rules.
+TEST(Evaluate, RandomGridsMatchTheModel) {
+  const unsigned seed = 31337;
+  std::mt19937 random(seed);
+  for (int size : {8, 9, 21, 25, 45, 57}) {
+    for (int round = 0; round < 10; ++round) {
+      std::vector<uint8_t> grid(size * size);
+      // Long runs and finder-like sequences are rare in noise: draw rows from a few motifs.
+      const char* motifs[] = {"1011101", "0000000", "1111111", "10", "1100", "0"};
+      for (int i = 0; i < size; ++i) {
+        const std::string motif = motifs[random() % 6];
+        const int shift = static_cast<int>(random() % 7);
+        for (int j = 0; j < size; ++j) {
+          uint8_t byte = static_cast<uint8_t>(random());
+          const bool dark = motif[(j + shift) % motif.size()] == '1';
+          byte = static_cast<uint8_t>(dark ? byte | 0x04 : byte & ~0x04);
+          grid[i * size + j] = byte;
+        }
+      }
+      for (int pattern = 0; pattern < 8; ++pattern) {
+        std::vector<uint8_t> dark(grid.size());
+        for (size_t k = 0; k < grid.size(); ++k) dark[k] = (grid[k] >> pattern) & 1;
+        ASSERT_EQ(EVALUATE(grid.data(), size, pattern), qrref::Penalty(dark, size))
+            << "seed " << seed << " size " << size << " round " << round << " pattern " << pattern;
+      }
+    }
+  }
+}
+
+// ---- Choice ----------------------------------------------------------------------------------
+
+// '.' light and '#' dark function modules, '0' light and '1' dark data modules.
+std::vector<uint8_t> Grid(const std::vector<std::string>& rows) {
+  std::vector<uint8_t> grid;
+  for (const auto& row : rows)
+    for (char c : row) grid.push_back(c == '.' ? 0x10 : c == '#' ? 0x11 : c == '1' ? 0x01 : 0x00);
+  EXPECT_EQ(grid.size(), static_cast<size_t>(kSize * kSize));
+  return grid;
+}
+
+TEST(ApplyBitmask, AllPenaltiesEqualChoosesPattern0) {
+  std::vector<uint8_t> grid(kSize * kSize, 0x10);  // function modules only
+  for (int i = 0; i < kSize * kSize; i += 3) grid[i] = 0x11;
+  const auto before = grid;
+  EXPECT_EQ(APPLY_BITMASK(grid.data(), kSize), 0);
+  EXPECT_EQ(grid, before);
+}
+
+// Data modules only where patterns 3 and 5 agree, so their candidates are the same; both score
+// 230 and every other pattern scores more.
+TEST(ApplyBitmask, TieOfPatterns3And5ChoosesPattern3) {
+  const auto grid_rows = std::vector<std::string>{
+      "1.#1###...##0..1#.0..", "#.##....##1..###.#.1.", ".##..1.#0..1.#1.#1##1", "01....#0....1#..#11.#",
+      "#.###.#...1#.1#.#.#0#", ".##....###.1..#.#0#.#", "0##0##0##1..1####..#.", "#0#0.###.#0###.0.##1#",
+      "##1..0##1#####....#.#", "##..#00#..#..1.#..###", "#.#.##.###.#.1.......", "#.11.1.#0.#0.#1####.#",
+      "1##.##1..#.####1##1.#", "#.#11...##1.#0.0.##1#", "##1..###0..###.##1#.1", "10.##0.###.0.#.#.0.0#",
+      "#1..##.##.0##1##.###.", "..00...#...1#..1.0##1", "1#..##0#......###.1##", ".##..##..###...#..#1.",
+      "###.#.........1..#..#"};
+  auto grid = Grid(grid_rows);
+  const auto before = grid;
+  EXPECT_EQ(APPLY_BITMASK(grid.data(), kSize), 3);
+  for (int i = 0; i < kSize; ++i)
+    for (int j = 0; j < kSize; ++j) {
+      const int k = i * kSize + j;
+      const bool flip = (before[k] & 0xF0) == 0 && qrref::MaskCovers(3, i, j);
+      EXPECT_EQ(grid[k], flip ? before[k] ^ 1 : before[k]) << i << "," << j;
+    }
+}
+
+// A real symbol's grid: function cells untouched, exactly the covered data cells flipped, and
+// the pattern is the one with the lowest penalty by the model.
+TEST(ApplyBitmask, FlipsExactlyTheCoveredDataModulesOfTheBestPattern) {
+  const unsigned seed = 555;
+  std::mt19937 random(seed);
+  for (int v : {1, 2, 6, 7, 10, 23}) {
+    SCOPED_TRACE(testing::Message() << "seed " << seed << " version " << v);
+    const int size = QR_SIZES[v - 1], total = QR_TOTAL_CODEWORDS[v - 1];
+    std::vector<uint8_t> grid(static_cast<size_t>(size) * size, 0);
+    SETUP_GRID(grid.data(), size, v);
+    std::vector<int32_t> stream(total);
+    for (auto& cw : stream) cw = static_cast<int32_t>(random() % 256);
+    POPULATE_GRID(grid.data(), size, stream.data(), total);
+    const auto before = grid;
+    const int chosen = APPLY_BITMASK(grid.data(), size);
+    ASSERT_GE(chosen, 0);
+    ASSERT_LE(chosen, 7);
+    int best = -1, best_value = 0;
+    for (int pattern = 0; pattern < 8; ++pattern) {
+      std::vector<uint8_t> dark(before.size());
+      for (int i = 0; i < size; ++i)
+        for (int j = 0; j < size; ++j) {
+          const uint8_t cell = before[i * size + j];
+          dark[i * size + j] = (cell & 1) ^ ((cell & 0xF0) == 0 && qrref::MaskCovers(pattern, i, j));
+        }
+      const int value = qrref::Penalty(dark, size);
+      if (best < 0 || value < best_value) best = pattern, best_value = value;
+    }
+    EXPECT_EQ(chosen, best);
+    for (int i = 0; i < size; ++i)
+      for (int j = 0; j < size; ++j) {
+        const int k = i * size + j;
+        const bool flip = (before[k] & 0xF0) == 0 && qrref::MaskCovers(chosen, i, j);
+        ASSERT_EQ(grid[k], flip ? before[k] ^ 1 : before[k]) << i << "," << j;
+      }
+  }
+}
+
+}  // namespace

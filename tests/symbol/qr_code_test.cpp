@@ -1,0 +1,341 @@
+// The encoder's driver: input conversion, level and version choice, capacity, failures and the
+// record it fills.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "alloc_counter.h"
+#include "qr_reference.h"
+#include "symbol_support.h"
+
+namespace {
+
+qrref::Reading ReadBack(const bc_symbol& symbol) { return qrref::Read(Matrix(symbol), symbol.width); }
+
+// The data codewords a symbol of this version and level must carry for these glyphs.
+std::vector<uint8_t> ExpectedData(const std::vector<int32_t>& glyphs, bool gs1, int version, int level) {
+  return qrref::Stream(glyphs, qrref::DefineModes(glyphs, gs1), gs1, version)
+      .Codewords(qrref::DataCodewords(version, level));
+}
+
+void ExpectUntouchedAfterFailure(const bc_symbol& symbol) {
+  EXPECT_EQ(symbol.rows, 0);
+  EXPECT_EQ(symbol.width, 0);
+  EXPECT_TRUE(MatrixIsClear(symbol));
+  for (int32_t h : symbol.row_height) EXPECT_EQ(h, 0);
+  EXPECT_EQ(symbol.text[0], 0);
+}
+
+TEST(QrCode, EmptyInputIsVersion1H) {
+  SymbolPtr symbol = NewSymbol();
+  ASSERT_EQ(QR_CODE(symbol.get(), nullptr, 0), 0);
+  EXPECT_EQ(symbol->width, 21);
+  const auto reading = ReadBack(*symbol);
+  EXPECT_EQ(reading.level, qrref::kH);
+  EXPECT_TRUE(reading.blocks_valid);
+  EXPECT_EQ(reading.data, (std::vector<uint8_t>{0x00, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11}));
+}
+
+TEST(QrCode, EmptyInputAtRequestedVersion40) {
+  SymbolPtr symbol = NewSymbol(-1, 40);
+  ASSERT_EQ(Encode(symbol.get(), ""), 0);
+  EXPECT_EQ(symbol->width, 177);
+  EXPECT_EQ(ReadBack(*symbol).level, qrref::kH);
+}
+
+struct ChoiceCase {
+  const char* name;
+  std::string input;
+  int option_1, option_2;
+  int version, level;
+};
+
+class Choice : public testing::TestWithParam<ChoiceCase> {};
+
+TEST_P(Choice, VersionAndLevel) {
+  const ChoiceCase& c = GetParam();
+  SymbolPtr symbol = NewSymbol(c.option_1, c.option_2);
+  ASSERT_EQ(Encode(symbol.get(), c.input), 0) << symbol->errtxt;
+  EXPECT_EQ(symbol->width, 17 + 4 * c.version);
+  const auto reading = ReadBack(*symbol);
+  EXPECT_EQ(reading.level, c.level);
+  EXPECT_TRUE(reading.blocks_valid);
+  const auto glyphs = qrref::GlyphsOfBytes(c.input);
+  EXPECT_EQ(reading.data, ExpectedData(glyphs, false, c.version, c.level));
+  // The model of the same rules agrees (a check on the model as much as on the encoder).
+  const auto model = qrref::Choose(qrref::Estimate(qrref::DefineModes(glyphs, false), false), c.option_1, c.option_2);
+  EXPECT_EQ(model.version, c.version);
+  EXPECT_EQ(model.level, c.level);
+}
+
+const std::string kLower14 = Repeat('q', 14);
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Choice,
+    testing::Values(
+        ChoiceCase{"OneByte", "a", -1, 0, 1, qrref::kH},
+        ChoiceCase{"FourteenLowerCase", kLower14, -1, 0, 1, qrref::kL},
+        ChoiceCase{"TwentyFiveLowerCase", Repeat('q', 25), -1, 0, 2, qrref::kM},
+        ChoiceCase{"LargestByteInputAtL", Repeat('q', 2953), -1, 0, 40, qrref::kL},
+        ChoiceCase{"LargestNumericInputAtL", Repeat('7', 7089), -1, 0, 40, qrref::kL},
+        ChoiceCase{"LargestAlphanumericInputAtL", Repeat('Z', 4296), -1, 0, 40, qrref::kL},
+        ChoiceCase{"LargestByteInputAtH", Repeat('q', 1273), 4, 0, 40, qrref::kH},
+        ChoiceCase{"RequestedHAndVersion40", "a", 4, 40, 40, qrref::kH},
+        ChoiceCase{"RequestedVersionTooSmallIsIgnored", Repeat('q', 40), -1, 1, 3, qrref::kM},
+        ChoiceCase{"RequestedLargerVersion", "a", -1, 5, 5, qrref::kH},
+        ChoiceCase{"RequestedMStartsTheSearchAtM", kLower14, 2, 0, 2, qrref::kQ},
+        ChoiceCase{"RequestedHStartsTheSearchAtH", kLower14, 4, 0, 3, qrref::kH},
+        ChoiceCase{"Option1ZeroIsAutomatic", kLower14, 0, 0, 1, qrref::kL},
+        ChoiceCase{"Option1MinusOneIsAutomatic", kLower14, -1, 0, 1, qrref::kL},
+        ChoiceCase{"Option1FiveIsAutomatic", kLower14, 5, 0, 1, qrref::kL},
+        ChoiceCase{"Option1LIsAutomatic", kLower14, 1, 0, 1, qrref::kL},
+        ChoiceCase{"Option2ZeroIsAutomatic", kLower14, -1, 0, 1, qrref::kL},
+        ChoiceCase{"Option2MinusOneIsAutomatic", kLower14, -1, -1, 1, qrref::kL},
+        ChoiceCase{"Option2FortyOneIsAutomatic", kLower14, -1, 41, 1, qrref::kL}),
+    [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
+
+struct TooLongCase {
+  const char* name;
+  std::string input;
+  int option_1;
+};
+
+class TooLong : public testing::TestWithParam<TooLongCase> {};
+
+TEST_P(TooLong, FailsAndLeavesTheRecordUntouched) {
+  const TooLongCase& c = GetParam();
+  SymbolPtr symbol = NewSymbol(c.option_1);
+  EXPECT_EQ(Encode(symbol.get(), c.input), ERROR_TOO_LONG);
+  EXPECT_STREQ(symbol->errtxt, "Input too long for selected error correction level");
+  ExpectUntouchedAfterFailure(*symbol);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, TooLong,
+                         testing::Values(TooLongCase{"Bytes2954", Repeat('q', 2954), -1},
+                                         TooLongCase{"Digits7090", Repeat('7', 7090), 0},
+                                         TooLongCase{"Alphanumeric4297", Repeat('Z', 4297), -1},
+                                         TooLongCase{"Bytes1274AtH", Repeat('q', 1274), 4},
+                                         TooLongCase{"Bytes2332AtM", Repeat('q', 2332), 2},
+                                         TooLongCase{"Bytes100000", Repeat('q', 100000), -1}),
+                         [](const testing::TestParamInfo<TooLongCase>& info) { return std::string(info.param.name); });
+
+// ---- Input modes -------------------------------------------------------------------------------
+
+struct ConversionCase {
+  const char* name;
+  std::string input;
+  int input_mode;
+  std::vector<int32_t> glyphs;
+};
+
+class Conversion : public testing::TestWithParam<ConversionCase> {};
+
+TEST_P(Conversion, GlyphsReachTheStream) {
+  const ConversionCase& c = GetParam();
+  SymbolPtr symbol = NewSymbol(-1, 0, c.input_mode);
+  ASSERT_EQ(Encode(symbol.get(), c.input), 0) << symbol->errtxt;
+  const auto reading = ReadBack(*symbol);
+  ASSERT_NE(reading.level, 0);
+  EXPECT_TRUE(reading.blocks_valid);
+  EXPECT_EQ(reading.data, ExpectedData(c.glyphs, c.input_mode == GS1_MODE, reading.version, reading.level));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Conversion,
+    testing::Values(ConversionCase{"DataModeKeepsEveryByte", "\xC3\xA9", DATA_MODE, {0xC3, 0xA9}},
+                    ConversionCase{"DataModeAcceptsAnyByte", "\x80\xF0\xFF", DATA_MODE, {0x80, 0xF0, 0xFF}},
+                    ConversionCase{"UnicodeTwoByteSequence", "\xC3\xA9", UNICODE_MODE, {0xE9}},
+                    ConversionCase{"UnicodeHiragana", "\xE3\x81\x82", UNICODE_MODE, {0x82A0}},
+                    ConversionCase{"UnicodeEmDash", "\xE2\x80\x94", UNICODE_MODE, {0x815C}},
+                    ConversionCase{"UnicodeMixed", "a\xC3\xA9\xE6\x97\xA5", UNICODE_MODE, {'a', 0xE9, 0x93FA}},
+                    ConversionCase{"Gs1ReadsUtf8", "AB%CD\xC3\xA9", GS1_MODE, {'A', 'B', '%', 'C', 'D', 0xE9}},
+                    ConversionCase{"KanjiModeReadsUtf8", "\xC3\xA9\xE3\x81\x82", KANJI_MODE, {0xE9, 0x82A0}},
+                    ConversionCase{"SjisModeReadsUtf8", "\xC3\xA9\xE3\x81\x82", SJIS_MODE, {0xE9, 0x82A0}},
+                    ConversionCase{"UnknownModeReadsUtf8", "\xC3\xA9\xE3\x81\x82", 7, {0xE9, 0x82A0}},
+                    ConversionCase{"NegativeModeReadsUtf8", "\xC3\xA9", -1, {0xE9}}),
+    [](const testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
+
+struct InvalidCase {
+  const char* name;
+  std::string input;
+  int input_mode;
+  const char* message;
+};
+
+class Invalid : public testing::TestWithParam<InvalidCase> {};
+
+TEST_P(Invalid, FailsWithItsMessage) {
+  const InvalidCase& c = GetParam();
+  SymbolPtr symbol = NewSymbol(-1, 0, c.input_mode);
+  EXPECT_EQ(Encode(symbol.get(), c.input), ERROR_INVALID_DATA);
+  EXPECT_STREQ(symbol->errtxt, c.message);
+  ExpectUntouchedAfterFailure(*symbol);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Invalid,
+    testing::Values(InvalidCase{"EuroHasNoShiftJis", "\xE2\x82\xAC", UNICODE_MODE, "Invalid character in input data"},
+                    InvalidCase{"EuroAfterText", "abc\xE2\x82\xAC", KANJI_MODE, "Invalid character in input data"},
+                    InvalidCase{"FourByteSequence", "\xF0\x9F\x98\x80", UNICODE_MODE,
+                                "Unicode sequences of more than 3 bytes not supported"},
+                    InvalidCase{"LeadByteFF", "a\xFF", GS1_MODE, "Unicode sequences of more than 3 bytes not supported"},
+                    InvalidCase{"ContinuationByteFirst", "\x80", UNICODE_MODE, "Corrupt Unicode data"},
+                    InvalidCase{"ContinuationByteAfterText", "ab\xBF", SJIS_MODE, "Corrupt Unicode data"},
+                    InvalidCase{"OverlongC0", "\xC0\x80", UNICODE_MODE, "Overlong encoding not supported"},
+                    InvalidCase{"OverlongC1", "\xC1\xBF", 9, "Overlong encoding not supported"},
+                    InvalidCase{"SequenceCutOffByTheEnd", "ab\xE3\x81", UNICODE_MODE, "Corrupt Unicode data"}),
+    [](const testing::TestParamInfo<InvalidCase>& info) { return std::string(info.param.name); });
+
+// ---- The record after success -------------------------------------------------------------------
+
+TEST(QrCode, FillsRowsWidthAndRowHeightsAndKeepsTheMessage) {
+  for (int version : {1, 6, 7, 40}) {
+    SymbolPtr symbol = NewSymbol(-1, version);
+    std::strcpy(symbol->errtxt, "earlier message");
+    ASSERT_EQ(Encode(symbol.get(), "hello"), 0);
+    const int size = 17 + 4 * version;
+    EXPECT_EQ(symbol->rows, size);
+    EXPECT_EQ(symbol->width, size);
+    for (int y = 0; y < BC_ROWS_MAX; ++y) EXPECT_EQ(symbol->row_height[y], y < size ? 1 : 0) << "row " << y;
+    for (int y = 0; y < BC_ROWS_MAX; ++y)
+      for (int x = size; x < BC_COLS_MAX; ++x) ASSERT_FALSE(MODULE_IS_SET(symbol.get(), y, x));
+    for (int y = size; y < BC_ROWS_MAX; ++y)
+      for (int x = 0; x < BC_COLS_MAX; ++x) ASSERT_FALSE(MODULE_IS_SET(symbol.get(), y, x));
+    EXPECT_STREQ(symbol->errtxt, "earlier message");
+    EXPECT_EQ(symbol->GetText(), "");
+    EXPECT_EQ(symbol->rendered, nullptr);
+  }
+}
+
+// Versions 1 to 6 use the version areas for data; from 7 they carry the version words.
+TEST(QrCode, VersionInformationOnlyFromVersion7) {
+  for (int version : {6, 7}) {
+    SymbolPtr symbol = NewSymbol(-1, version);
+    ASSERT_EQ(Encode(symbol.get(), "hello"), 0);
+    const auto reading = ReadBack(*symbol);
+    EXPECT_EQ(reading.version, version);
+    EXPECT_TRUE(reading.version_info_ok);
+    EXPECT_TRUE(reading.blocks_valid) << "version " << version;
+    EXPECT_EQ(reading.function_errors, 0);
+  }
+}
+
+TEST(QrCode, GivesBackEverythingOnEveryWayOut) {
+  if (!alloc_counter::Available()) GTEST_SKIP() << "the sanitizer's leak check covers this";
+  const std::string inputs[] = {"hello", Repeat('q', 3000), "\xE2\x82\xAC", "\x80"};
+  for (const std::string& input : inputs) {
+    bc_symbol* symbol = SYMBOL_CREATE();
+    symbol->input_mode = UNICODE_MODE;
+    const int64_t before = alloc_counter::Live();
+    QR_CODE(symbol, reinterpret_cast<const uint8_t*>(input.data()), static_cast<int32_t>(input.size()));
+    const int64_t after = alloc_counter::Live();
+    SYMBOL_DELETE(symbol);
+    EXPECT_EQ(after, before) << input.size() << " bytes";
+  }
+}
+
+// GS1 percent signs are written twice but estimated once: near the capacity the real stream is
+// longer than the estimate. The symbol must then still hold the whole stream, or the encoder
+// must refuse the input; it never writes past its buffers (the sanitizer build checks that).
+TEST(QrCode, Gs1PercentSignsNearTheCapacity) {
+  for (int level : {qrref::kL, qrref::kH}) {
+    const int capacity_bits = qrref::DataCodewords(40, level) * 8;
+    for (const std::string unit : {"%", "A%", "%%1"}) {
+      for (int length : {100, 600, 1200, 2000, 2100, 2140, 2150, 2200, 3000, 4300}) {
+        std::string input;
+        while (static_cast<int>(input.size()) < length) input += unit;
+        SCOPED_TRACE(testing::Message() << "level " << qrref::LevelLetter(level) << " unit " << unit << " length "
+                                        << input.size());
+        SymbolPtr symbol = NewSymbol(level, 0, GS1_MODE);
+        const int status = Encode(symbol.get(), input);
+        const auto glyphs = qrref::GlyphsOfBytes(input);
+        const auto stream_bits =
+            static_cast<int>(qrref::Stream(glyphs, qrref::DefineModes(glyphs, true), true, 40).size());
+        if (status == ERROR_TOO_LONG) {
+          EXPECT_GT(stream_bits, capacity_bits) << "refused although it fits";
+          EXPECT_STRNE(symbol->errtxt, "");
+          ExpectUntouchedAfterFailure(*symbol);
+          continue;
+        }
+        ASSERT_EQ(status, 0) << symbol->errtxt;
+        const auto reading = ReadBack(*symbol);
+        ASSERT_NE(reading.level, 0);
+        EXPECT_TRUE(reading.blocks_valid);
+        const int target = qrref::DataCodewords(reading.version, reading.level);
+        const auto bits = qrref::Stream(glyphs, qrref::DefineModes(glyphs, true), true, reading.version);
+        EXPECT_LE(static_cast<int>(bits.size()), target * 8) << "the data does not fit the symbol";
+        EXPECT_EQ(reading.data, bits.Codewords(target));
+        EXPECT_GE(reading.level, level);
+      }
+    }
+  }
+}
+
+// ---- UTF-8 reader ---------------------------------------------------------------------------------
+
+struct Utf8Case {
+  const char* name;
+  std::string input;
+  std::vector<int32_t> values;
+};
+
+class Utf8Reader : public testing::TestWithParam<Utf8Case> {};
+
+TEST_P(Utf8Reader, CodePoints) {
+  const Utf8Case& c = GetParam();
+  SymbolPtr symbol = NewSymbol();
+  std::vector<int32_t> values(c.input.size() + 1, -1);
+  int32_t length = static_cast<int32_t>(c.input.size());
+  EXPECT_EQ(UTF8TOUTF16(symbol.get(), reinterpret_cast<const uint8_t*>(c.input.data()), values.data(), &length), 0);
+  ASSERT_EQ(length, static_cast<int32_t>(c.values.size()));
+  EXPECT_EQ(std::vector<int32_t>(values.begin(), values.begin() + length), c.values);
+  EXPECT_STREQ(symbol->errtxt, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Utf8Reader,
+    testing::Values(Utf8Case{"Empty", "", {}}, Utf8Case{"Ascii", "Az\x7F", {'A', 'z', 0x7F}},
+                    Utf8Case{"TwoBytes", "\xC2\x80\xC3\xA9\xDF\xBF", {0x80, 0xE9, 0x7FF}},
+                    Utf8Case{"ThreeBytes", "\xE3\x81\x82\xE2\x82\xAC\xEF\xBF\xBF", {0x3042, 0x20AC, 0xFFFF}},
+                    // Only the low six bits of the following bytes count.
+                    Utf8Case{"FollowingBytesNotChecked", "\xC3\x29", {0xE9}}),
+    [](const testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
+
+TEST(Utf8ReaderFailure, KeepsTheByteCountAndTheValuesSoFar) {
+  SymbolPtr symbol = NewSymbol();
+  const std::string input = "A\xC3\xA9\x80Z";
+  std::vector<int32_t> values(input.size(), -1);
+  int32_t length = static_cast<int32_t>(input.size());
+  EXPECT_EQ(UTF8TOUTF16(symbol.get(), reinterpret_cast<const uint8_t*>(input.data()), values.data(), &length),
+            ERROR_INVALID_DATA);
+  EXPECT_EQ(length, 5);
+  EXPECT_EQ(values[0], 'A');
+  EXPECT_EQ(values[1], 0xE9);
+  EXPECT_STREQ(symbol->errtxt, "Corrupt Unicode data");
+}
+
+// A sequence cut off by the end of the input: the lead byte is the last byte of its heap block,
+// so a read past the count shows in the sanitizer build.
+TEST(Utf8ReaderFailure, SequenceCutOffAtTheEndOfTheBuffer) {
+  const std::vector<std::string> inputs = {"\xC3", "\xE3", "\xE3\x81", "ab\xDF", "ab\xEF\xBF"};
+  for (const std::string& input : inputs) {
+    const size_t n = input.size();
+    std::unique_ptr<uint8_t[]> bytes(new uint8_t[n]);
+    std::memcpy(bytes.get(), input.data(), n);
+    std::unique_ptr<int32_t[]> values(new int32_t[n]);
+    SymbolPtr symbol = NewSymbol();
+    int32_t length = static_cast<int32_t>(n);
+    EXPECT_EQ(UTF8TOUTF16(symbol.get(), bytes.get(), values.get(), &length), ERROR_INVALID_DATA) << n << " bytes";
+    EXPECT_EQ(length, static_cast<int32_t>(n));
+    EXPECT_STREQ(symbol->errtxt, "Corrupt Unicode data");
+
+    SymbolPtr whole = NewSymbol(-1, 0, UNICODE_MODE);
+    EXPECT_EQ(QR_CODE(whole.get(), bytes.get(), static_cast<int32_t>(n)), ERROR_INVALID_DATA);
+    ExpectUntouchedAfterFailure(*whole);
+  }
+}
+
+}  // namespace
