@@ -141,6 +141,7 @@ private:
     void SyncHandleVisibility();
 
     std::unique_ptr<TWidgetBridge> FHandle;
+    bool FTopLevel = false;  // a window of its own (forms)
     TWinControl* FParent = nullptr;
     int32_t FLeft = 0;
     int32_t FTop = 0;

@@ -42,6 +42,7 @@ public:
     void SetOnDestroy(TNotifyEvent AValue) { FOnDestroy = std::move(AValue); }
 
     void SetVisible(bool AValue) override;
+    void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) override;
     void Close();
 
     // Builds the form from the description registered under its class name (see RegisterResource):
