@@ -1,0 +1,358 @@
+// What the control puts on the screen: the picture's place, size and clipping, its colours, the
+// error message in place of the symbol, and what it hands to a drawer. Every symbol painted at 3
+// pixels per module or more must read back through an independent decoder as the control's text.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+#include "support.h"
+#include "symbol_helper.h"
+
+namespace {
+
+struct TColours {
+  TColor control = clYellow;     // Color: the client area around the picture
+  TColor background = clWhite;   // BackgroundColor: quiet zone and light modules
+  TColor foreground = clNavy;    // ForegroundColor: dark modules
+};
+
+// Where the square picture lands in a client area, by the control's geometry.
+struct TPlacement {
+  int32_t factor, picture, left, top;
+};
+
+TPlacement PlaceSquare(int32_t AClientWidth, int32_t AClientHeight, int32_t AModules, int32_t AMargin) {
+  TPlacement p{};
+  p.factor = std::max(1, std::min(AClientWidth, AClientHeight) / AModules);
+  p.picture = p.factor * AModules + 2 * AMargin;
+  p.left = (AClientWidth - p.picture) / 2;
+  p.top = (AClientHeight - p.picture) / 2;
+  return p;
+}
+
+// The colour the user must see at client pixel (x, y).
+TColor ExpectedPixel(const bc_symbol* ASymbol, const TPlacement& APlace, int32_t AMargin, const TColours& AColours,
+                     int32_t x, int32_t y) {
+  const int32_t bx = x - APlace.left, by = y - APlace.top;
+  if (bx < 0 || by < 0 || bx >= APlace.picture || by >= APlace.picture) return Rgb(AColours.control);
+  const int32_t sx = bx - AMargin, sy = by - AMargin;
+  const int32_t side = APlace.factor * ASymbol->width;
+  if (sx < 0 || sy < 0 || sx >= side || sy >= side) return Rgb(AColours.background);
+  return MODULE_IS_SET(ASymbol, sy / APlace.factor, sx / APlace.factor) ? Rgb(AColours.foreground)
+                                                                         : Rgb(AColours.background);
+}
+
+// Compares every pixel; reports the first difference.
+::testing::AssertionResult ShowsPicture(TBitmap& ABitmap, const bc_symbol* ASymbol, const TPlacement& APlace,
+                                         int32_t AMargin, const TColours& AColours) {
+  for (int32_t y = 0; y < ABitmap.Height(); ++y)
+    for (int32_t x = 0; x < ABitmap.Width(); ++x) {
+      const TColor seen = ABitmap.Canvas().Pixels(x, y);
+      const TColor want = ExpectedPixel(ASymbol, APlace, AMargin, AColours, x, y);
+      if (seen != want)
+        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << seen
+                                             << ", expected " << want;
+    }
+  return ::testing::AssertionSuccess();
+}
+
+void Colour(TBarcodeQR& AControl, const TColours& AColours) {
+  AControl.SetColor(AColours.control);
+  AControl.SetBackgroundColor(AColours.background);
+  AControl.SetForegroundColor(AColours.foreground);
+}
+
+struct TPaintCase {
+  int32_t width, height, modules;
+  int32_t left, top;  // where the picture must land
+};
+
+class SymbolPicture : public ::testing::TestWithParam<TPaintCase> {};
+
+TEST_P(SymbolPicture, PaintedInPlaceClippedAndReadable) {
+  const TPaintCase c = GetParam();
+  const TColours colours;
+  TProbeQR qr(nullptr);
+  Colour(qr, colours);
+  qr.SetBounds(0, 0, c.width, c.height);
+  const std::string text = TextForModules(c.modules);
+  qr.SetText(text);
+  ASSERT_EQ(qr.Symbol()->width, c.modules);
+
+  TBitmap screen;
+  PaintToBitmap(qr, screen);
+  ASSERT_EQ(screen.Width(), c.width);
+  const TPlacement place = PlaceSquare(c.width, c.height, c.modules, 4);
+  EXPECT_EQ(place.left, c.left);
+  EXPECT_EQ(place.top, c.top);
+  EXPECT_TRUE(ShowsPicture(screen, qr.Symbol(), place, 4, colours));
+  if (place.factor >= 3) EXPECT_EQ(DecodeQr(screen), text);
+
+  // A second paint draws the same rendering again.
+  TBitmap again;
+  PaintToBitmap(qr, again);
+  EXPECT_TRUE(ShowsPicture(again, qr.Symbol(), place, 4, colours));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, SymbolPicture,
+    ::testing::Values(TPaintCase{448, 448, 37, -2, -2},   // 452 square: 2 pixels clipped all round
+                      TPaintCase{447, 447, 37, -2, -2},   // 2 clipped left and top, 3 right and bottom
+                      TPaintCase{300, 200, 21, 51, 1},    // 51 left, 52 right, 1 above, 2 below
+                      TPaintCase{448, 448, 21, 0, 0},
+                      TPaintCase{20, 20, 21, -4, -4},     // smaller than the symbol: 1 pixel modules
+                      TPaintCase{131, 250, 25, -1, 58},
+                      TPaintCase{233, 97, 29, 69, 1},
+                      TPaintCase{224, 224, 33, 9, 9},
+                      TPaintCase{177, 301, 41, 2, 64},
+                      TPaintCase{96, 96, 21, 2, 2}));
+
+TEST(Painting, ControlWithoutSymbolShowsItsColourOnly) {
+  TProbeQR qr(nullptr);
+  qr.SetColor(clRed);
+  ASSERT_EQ(qr.Symbol(), nullptr);
+  TBitmap screen;
+  PaintToBitmap(qr, screen);
+  for (int32_t y = 0; y < screen.Height(); ++y)
+    for (int32_t x = 0; x < screen.Width(); ++x) ASSERT_EQ(screen.Canvas().Pixels(x, y), Rgb(clRed));
+}
+
+TEST(Painting, DefaultColoursComeFromTheControl) {
+  TProbeQR qr(nullptr);
+  qr.SetBounds(0, 0, 200, 150);
+  qr.SetColor(clDefault);
+  qr.SetBackgroundColor(clDefault);
+  qr.SetForegroundColor(clDefault);
+  qr.SetText(TextForModules(25));
+  TColours colours;
+  colours.control = qr.GetDefaultColor(dctBrush);
+  colours.background = qr.GetDefaultColor(dctBrush);
+  colours.foreground = qr.GetDefaultColor(dctFont);  // bars take the text colour
+  ASSERT_NE(Rgb(colours.foreground), Rgb(colours.background));
+  TBitmap screen;
+  PaintToBitmap(qr, screen);
+  EXPECT_TRUE(ShowsPicture(screen, qr.Symbol(), PlaceSquare(200, 150, 25, 4), 4, colours));
+}
+
+TEST(Painting, SystemColoursAreResolved) {
+  TProbeQR qr(nullptr);
+  qr.SetBounds(0, 0, 120, 120);
+  qr.SetColor(clBtnFace);
+  qr.SetForegroundColor(clWindowText);
+  qr.SetText(TextForModules(21));
+  TColours colours;
+  colours.control = ColorToRGB(clBtnFace);
+  colours.foreground = ColorToRGB(clWindowText);
+  TBitmap screen;
+  PaintToBitmap(qr, screen);
+  EXPECT_TRUE(ShowsPicture(screen, qr.Symbol(), PlaceSquare(120, 120, 21, 4), 4, colours));
+}
+
+// The message the control must show for a failed encoding, drawn independently.
+void PaintExpectedMessage(TProbeQR& AControl, TBitmap& ABitmap) {
+  ABitmap.SetSize(AControl.Width(), AControl.Height());
+  TCanvas& canvas = ABitmap.Canvas();
+  canvas.Brush().SetColor(ColorToRGB(AControl.Color()));
+  canvas.FillRect(0, 0, AControl.Width(), AControl.Height());
+  TTextStyle style = canvas.TextStyle();
+  style.Alignment = taCenter;
+  style.Layout = tlCenter;
+  style.SingleLine = false;
+  style.Wordbreak = true;
+  canvas.Font().Assign(AControl.Font());
+  canvas.TextRect(Rect(0, 0, AControl.Width(), AControl.Height()), 0, 0, "Error: \r\n" + AControl.ErrorString(),
+                  style);
+}
+
+TEST(Painting, ErrorMessageInPlaceOfTheSymbolThenTheSymbolAgain) {
+  for (const int32_t side : {448, 150}) {
+    TProbeQR qr(nullptr);
+    qr.SetBounds(0, 0, side, side);
+    qr.SetColor(clYellow);
+    qr.Font().SetColor(clMaroon);
+    qr.SetText(std::string(3000, 'a'));
+    ASSERT_EQ(qr.ErrorCode(), ERROR_TOO_LONG);
+
+    TBitmap screen, expected;
+    PaintToBitmap(qr, screen);
+    PaintExpectedMessage(qr, expected);
+    int32_t ink = 0, firstRow = side, lastRow = -1;
+    for (int32_t y = 0; y < side; ++y)
+      for (int32_t x = 0; x < side; ++x) {
+        const TColor seen = screen.Canvas().Pixels(x, y);
+        ASSERT_EQ(seen, expected.Canvas().Pixels(x, y)) << side << ": (" << x << ", " << y << ")";
+        if (seen != Rgb(clYellow)) {
+          ++ink;
+          firstRow = std::min(firstRow, y);
+          lastRow = std::max(lastRow, y);
+        }
+      }
+    EXPECT_GT(ink, 0) << side;
+    // Centred vertically: the block sits about as far from the top as from the bottom.
+    EXPECT_LE(std::abs(firstRow - (side - 1 - lastRow)), qr.Font().Height() == 0 ? 20 : std::abs(qr.Font().Height()))
+        << side;
+
+    qr.SetText("it fits now");
+    TBitmap symbol;
+    PaintToBitmap(qr, symbol);
+    TColours colours;
+    colours.control = clYellow;
+    colours.foreground = clBlack;
+    EXPECT_TRUE(ShowsPicture(symbol, qr.Symbol(), PlaceSquare(side, side, qr.Symbol()->width, 4), 4, colours));
+    EXPECT_EQ(DecodeQr(symbol), "it fits now");
+  }
+}
+
+TEST(Painting, TextOfTheSetupWindowReadsBack) {
+  // Blanks, "|" separators and UTF-8 bytes go into the symbol as they are.
+  const std::string texts[] = {"|||", "203.0.113.7|Projekt Ä|sa| p@ss w0rd ", "10.0.0.1|名前|ユーザー|パス|"};
+  for (const std::string& text : texts) {
+    TProbeQR qr(nullptr);
+    qr.SetBounds(0, 0, 224, 224);
+    qr.SetText(text);
+    ASSERT_EQ(qr.ErrorCode(), 0);
+    TBitmap screen;
+    PaintToBitmap(qr, screen);
+    EXPECT_EQ(DecodeQr(screen), text);
+  }
+}
+
+TEST(PaintOnCanvas, DrawsTheExistingRenderingOffsetByTheRectangle) {
+  const TColours colours;
+  TProbeQR qr(nullptr);
+  Colour(qr, colours);
+  qr.SetBounds(0, 0, 448, 448);
+  qr.SetText(TextForModules(37));
+  TBitmap screen;
+  PaintToBitmap(qr, screen);  // renders for 448 x 448
+  ASSERT_NE(qr.Symbol()->rendered, nullptr);
+
+  TBitmap target;
+  target.SetSize(600, 600);
+  target.Canvas().Brush().SetColor(clRed);
+  target.Canvas().FillRect(0, 0, 600, 600);
+  qr.PaintOnCanvas(target.Canvas(), Rect(100, 100, 300, 300));
+  const TPlacement place{12, 452, 100, 100};
+  for (int32_t y = 0; y < 600; y += 3)
+    for (int32_t x = 0; x < 600; x += 3) {
+      const bool inRect = x >= 100 && x < 300 && y >= 100 && y < 300;
+      TColor want = ExpectedPixel(qr.Symbol(), place, 4, colours, x, y);
+      // Outside the rectangle only the dark modules are drawn; the rest stays as it was.
+      if (!inRect && want != Rgb(colours.foreground)) want = Rgb(clRed);
+      if (inRect && want == Rgb(colours.control)) want = Rgb(colours.background);
+      ASSERT_EQ(target.Canvas().Pixels(x, y), want) << "(" << x << ", " << y << ")";
+    }
+}
+
+TEST(PaintOnCanvas, RendersForTheRectangleWhenThereIsNoRenderingYet) {
+  TProbeQR qr(nullptr);
+  qr.SetText(TextForModules(25));
+  ASSERT_EQ(qr.Symbol()->rendered, nullptr);
+  TBitmap target;
+  target.SetSize(250, 250);
+  qr.PaintOnCanvas(target.Canvas(), Rect(20, 30, 220, 230));
+  ASSERT_NE(qr.Symbol()->rendered, nullptr);
+  EXPECT_EQ(qr.Symbol()->rendered->exact_width, 8.0f * 25 + 8);  // 200 / 25 = 8 per module
+  EXPECT_EQ(DecodeQr(target), qr.Text());
+}
+
+TEST(PaintOnCanvas, WithoutSymbolDrawsNothing) {
+  TProbeQR qr(nullptr);
+  TBitmap target;
+  target.SetSize(10, 10);
+  target.Canvas().Brush().SetColor(clRed);
+  target.Canvas().FillRect(0, 0, 10, 10);
+  qr.PaintOnCanvas(target.Canvas(), Rect(0, 0, 10, 10));
+  EXPECT_EQ(target.Canvas().Pixels(5, 5), Rgb(clRed));
+}
+
+// A hand-made rendering with every kind of node.
+class DrawBarcodeTest : public ::testing::Test {
+ protected:
+  void UseRendering(TProbeQR& AControl) {
+    bc_symbol* s = MakeRecord(1, 1);
+    s->rendered = new bc_render{};
+    s->rendered->lines = new bc_render_line{1.5f, 2.0f, 3.0f, 4.0f, nullptr};  // x, y, length, width
+    s->rendered->lines->next = new bc_render_line{10.0f, 0.0f, 1.0f, 1.0f, nullptr};
+    auto* text = new uint8_t[4]{'a', 'b', 'c', 0};
+    s->rendered->strings = new bc_render_string{7.0f, 8.0f, 0.0f, 0.0f, 3, text, nullptr};
+    s->rendered->rings = new bc_render_ring{1.0f, 1.0f, 2.0f, 1.0f, nullptr};
+    s->rendered->hexagons = new bc_render_hexagon{1.0f, 1.0f, nullptr};
+    AControl.UseRecord(s);
+  }
+};
+
+TEST_F(DrawBarcodeTest, BarsScaledTextOnlyWhenShownNoRingsOrHexagons) {
+  TProbeQR hidden(nullptr);
+  UseRendering(hidden);
+  TRecordingDrawer drawer;
+  hidden.DrawBarcode(drawer, 2.0);
+  EXPECT_EQ(drawer.Begins, 1);
+  EXPECT_EQ(drawer.Ends, 1);
+  ASSERT_EQ(drawer.Bars.size(), 2u);
+  EXPECT_EQ(drawer.Bars[0].x1, 3.0);
+  EXPECT_EQ(drawer.Bars[0].y1, 4.0);
+  EXPECT_EQ(drawer.Bars[0].x2, 11.0);  // (1.5 + 4) * 2
+  EXPECT_EQ(drawer.Bars[0].y2, 10.0);  // (2 + 3) * 2
+  EXPECT_TRUE(drawer.Texts.empty());
+  EXPECT_EQ(drawer.Rings, 0);
+  EXPECT_EQ(drawer.Hexagons, 0);
+
+  TProbeQR shown(nullptr);
+  shown.SetShowHumanReadableText(true);
+  UseRendering(shown);
+  TRecordingDrawer textDrawer;
+  shown.DrawBarcode(textDrawer, 1.0);
+  ASSERT_EQ(textDrawer.Texts.size(), 1u);
+  EXPECT_EQ(textDrawer.Texts[0], "abc");
+}
+
+TEST_F(DrawBarcodeTest, ColoursFollowTheColourRule) {
+  TProbeQR qr(nullptr);
+  qr.SetBackgroundColor(clDefault);
+  qr.SetForegroundColor(clDefault);
+  qr.Font().SetColor(clHighlight);
+  UseRendering(qr);
+  TRecordingDrawer drawer;
+  qr.DrawBarcode(drawer, 1.0);
+  EXPECT_EQ(drawer.BackColor(), qr.GetDefaultColor(dctBrush));
+  EXPECT_EQ(drawer.BarColor(), qr.GetDefaultColor(dctFont));
+  EXPECT_EQ(drawer.TextColor(), ColorToRGB(clHighlight));
+}
+
+TEST_F(DrawBarcodeTest, FontLeftAtTheDefaultsTakesWhatTheSystemSelects) {
+  TProbeQR qr(nullptr);
+  UseRendering(qr);
+  ASSERT_EQ(qr.Font().Name(), "default");
+  ASSERT_EQ(qr.Font().Size(), 0);
+  const TFontData data = GetFontData(qr.Font().Reference().Handle);
+  TRecordingDrawer drawer;
+  qr.DrawBarcode(drawer, 1.0);
+  EXPECT_EQ(drawer.FontName(), data.Name);
+  EXPECT_EQ(drawer.FontSize(), FontSizeFromFontData(data.Height, qr.Font().PixelsPerInch()));
+  EXPECT_GT(drawer.FontSize(), 0);
+}
+
+TEST_F(DrawBarcodeTest, ExplicitNameOrSizeIsKept) {
+  TProbeQR named(nullptr);
+  named.Font().SetName("DejaVu Sans");
+  named.Font().SetStyle(TFontStyles{fsBold});
+  UseRendering(named);
+  TRecordingDrawer drawer;
+  named.DrawBarcode(drawer, 1.0);
+  EXPECT_EQ(drawer.FontName(), "DejaVu Sans");
+  EXPECT_GT(drawer.FontSize(), 0);
+  EXPECT_TRUE(drawer.FontStyle().Contains(fsBold));
+
+  TProbeQR sized(nullptr);
+  sized.Font().SetSize(14);
+  UseRendering(sized);
+  TRecordingDrawer sizedDrawer;
+  sized.DrawBarcode(sizedDrawer, 1.0);
+  EXPECT_EQ(sizedDrawer.FontSize(), 14);
+  EXPECT_EQ(sizedDrawer.FontName(), GetFontData(sized.Font().Reference().Handle).Name);
+}
+
+}  // namespace
