@@ -308,7 +308,7 @@ void TWinControl::SetFocus() {
 
 bool TWinControl::Focused() const { return Handle() != nullptr && Handle()->FocusWidget()->hasFocus(); }
 
-void TWinControl::UpdateTabOrder() {
+std::vector<TWinControl*> TWinControl::TabOrderList() const {
     std::vector<TWinControl*> Focusable;
     for (TControl* Child : FControls)
         if (auto* Win = dynamic_cast<TWinControl*>(Child))
@@ -318,6 +318,11 @@ void TWinControl::UpdateTabOrder() {
         const auto Key = [](TWinControl* C) { return C->FTabOrder < 0 ? INT32_MAX : C->FTabOrder; };
         return Key(A) < Key(B);
     });
+    return Focusable;
+}
+
+void TWinControl::UpdateTabOrder() {
+    const std::vector<TWinControl*> Focusable = TabOrderList();
     for (size_t I = 1; I < Focusable.size(); ++I)
         QWidget::setTabOrder(Focusable[I - 1]->Handle()->FocusWidget(),
                              Focusable[I]->Handle()->FocusWidget());

@@ -189,6 +189,8 @@ protected:
     TWinControl(TComponent* AOwner, TWidgetKind AKind);
     // Applies the TabOrder of the children to the keyboard focus chain.
     void UpdateTabOrder();
+    // Children that take the keyboard focus, in tab order.
+    std::vector<TWinControl*> TabOrderList() const;
 
     friend class TControl;
 

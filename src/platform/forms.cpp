@@ -197,8 +197,11 @@ void TForm::SetVisible(bool AValue) {
         Window->raise();
         Window->activateWindow();
         // The first control in tab order takes the keyboard focus.
-        if (QWidget* First = Window->nextInFocusChain(); First != nullptr && First != Window)
-            if (First->focusPolicy() != Qt::NoFocus) First->setFocus(Qt::ActiveWindowFocusReason);
+        for (TWinControl* Candidate : TabOrderList())
+            if (Candidate->CanFocus()) {
+                Candidate->SetFocus();
+                break;
+            }
     } else {
         TWinControl::SetVisible(false);
         Window->hide();

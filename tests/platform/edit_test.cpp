@@ -68,3 +68,19 @@ TEST_F(EditFixture, LabelStandsAboveTheEditAndFollowsIt) {
     EXPECT_EQ(Edit->EditLabel().Top(), 100 - 16 - 3);
     EXPECT_EQ(Edit->EditLabel().Parent(), Form.get());
 }
+
+TEST(TabOrder, ShownFormFocusesTheFirstEntryAndTabFollowsTabOrder) {
+    TForm Form(nullptr);
+    Form.SetBounds(0, 0, 300, 200);
+    auto* Second = new TEdit(&Form);
+    auto* First = new TEdit(&Form);
+    for (TEdit* Edit : {Second, First}) Edit->SetParent(&Form);
+    Second->SetTabOrder(1);
+    First->SetTabOrder(0);
+    Form.Show();
+    Application.ProcessMessages();
+    EXPECT_EQ(FocusedControl(), First);
+    SimulateKey(*First, tkTab);
+    EXPECT_EQ(FocusedControl(), Second);
+    Form.Hide();
+}
