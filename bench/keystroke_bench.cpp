@@ -187,6 +187,25 @@ Picture ControlPicture(const Road& road) {
   return picture;
 }
 
+// Dark pixels of a bitmap, to show that both sides really paint a symbol.
+int64_t DarkPixels(const TBitmap& bitmap) {
+  int64_t dark = 0;
+  for (int32_t y = 0; y < bitmap.Height(); y++) {
+    const uint8_t* pixel = bitmap.ScanLine(y);
+    for (int32_t x = 0; x < bitmap.Width(); x++, pixel += 4) dark += (pixel[0] + pixel[1] + pixel[2]) < 3 * 128;
+  }
+  return dark;
+}
+
+int64_t DarkPixelsOfControl(const Road& road) {
+  TBarcodeQR control(nullptr);
+  control.SetBounds(0, 0, kControlSize, kControlSize);
+  control.SetText(KeystrokeTexts(road.stem).Current());
+  TBitmap window;
+  PaintControlToBitmap(control, window);
+  return DarkPixels(window);
+}
+
 bench::RatioRow PrepareRoad(const Road& road, size_t index) {
   const std::string tag = "keystroke/" + std::to_string(index) + "/";
   bench::RatioRow row;
@@ -234,6 +253,14 @@ bench::RatioRow PrepareRoad(const Road& road, size_t index) {
       gen_code.getSize(), [&gen_code](int32_t x, int32_t y) { return gen_code.getModule(x, y); });
   std::printf("  baseline qrcodegen (encodeSegments of makeBytes, versions %d..%d, mask auto, boostEcl off) + paint: %s\n",
               min_version, max_version, Describe(gen).c_str());
+  {
+    TBitmap image;
+    image.SetSize(picture.Size(), picture.Size());
+    PaintModules(image, picture, [&gen_code](int x, int y) { return gen_code.getModule(x, y); });
+    std::printf("  dark pixels of one keystroke: control %lld of %d x %d, baseline picture %lld of %d x %d\n",
+                static_cast<long long>(DarkPixelsOfControl(road)), kControlSize, kControlSize,
+                static_cast<long long>(DarkPixels(image)), picture.Size(), picture.Size());
+  }
   if (!Same(qrencode, picture.facts) || !Same(gen, picture.facts)) {
     row.counts = false;
     notes.push_back("a peer's symbol differs from the control's");
