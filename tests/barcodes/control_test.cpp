@@ -183,6 +183,18 @@ TEST(Setters, FontChangeKeepsParentFont) {
   EXPECT_EQ(qr.Symbol()->font_height, GetTextHeight(qr.Font()));
 }
 
+TEST(Setters, ParentFontChangeRegeneratesWithTheNewFont) {
+  TForm form(nullptr);
+  auto* qr = new TProbeQR(&form);
+  qr->SetParent(&form);
+  qr->ResetCounts();
+  form.Font().SetHeight(-40);
+  EXPECT_GE(qr->Generations, 1);
+  EXPECT_TRUE(qr->ParentFont());
+  ASSERT_NE(qr->Symbol(), nullptr);
+  EXPECT_EQ(qr->Symbol()->font_height, GetTextHeight(form.Font()));
+}
+
 TEST(Setters, ResizeNotificationMakesANewRecordWithoutARepaintOfItsOwn) {
   TProbeQR qr(nullptr);
   qr.SetText("first");

@@ -107,7 +107,11 @@ INSTANTIATE_TEST_SUITE_P(
                       TPaintCase{233, 97, 29, 69, 1},
                       TPaintCase{224, 224, 33, 9, 9},
                       TPaintCase{177, 301, 41, 2, 64},
-                      TPaintCase{96, 96, 21, 2, 2}));
+                      TPaintCase{96, 96, 21, 2, 2}),
+    [](const ::testing::TestParamInfo<TPaintCase>& info) {
+      const TPaintCase& c = info.param;
+      return std::to_string(c.width) + "x" + std::to_string(c.height) + "_N" + std::to_string(c.modules);
+    });
 
 TEST(Painting, ControlWithoutSymbolShowsItsColourOnly) {
   TProbeQR qr(nullptr);
@@ -117,6 +121,21 @@ TEST(Painting, ControlWithoutSymbolShowsItsColourOnly) {
   PaintToBitmap(qr, screen);
   for (int32_t y = 0; y < screen.Height(); ++y)
     for (int32_t x = 0; x < screen.Width(); ++x) ASSERT_EQ(screen.Canvas().Pixels(x, y), Rgb(clRed));
+}
+
+TEST(Painting, MarginThatSwallowsThePictureShowsTheColourOnly) {
+  TProbeQR qr(nullptr);
+  qr.SetBounds(0, 0, 100, 100);
+  qr.SetColor(clRed);
+  qr.SetText("x");
+  qr.SetMargin(-200);  // a picture of negative size
+  TBitmap screen;
+  PaintToBitmap(qr, screen);
+  // Even the empty text is wider than that: the picture is 0 wide and negative high.
+  EXPECT_EQ(qr.Symbol()->rendered->exact_width, 0.0f);
+  EXPECT_EQ(qr.Symbol()->rendered->exact_height, 4.0f * 21 - 400);
+  for (int32_t y = 0; y < 100; y += 7)
+    for (int32_t x = 0; x < 100; x += 7) ASSERT_EQ(screen.Canvas().Pixels(x, y), Rgb(clRed));
 }
 
 TEST(Painting, DefaultColoursComeFromTheControl) {

@@ -66,7 +66,12 @@ INSTANTIATE_TEST_SUITE_P(Examples, SquareGeometry,
                                            TSquareCase{300, 200, 21, 0, 9, 197},
                                            TSquareCase{20, 20, 21, 0, 1, 29},      // smaller than the symbol
                                            TSquareCase{448, 448, 21, 5, 5, 113},   // Scale wins over the area
-                                           TSquareCase{10, 10, 25, 5, 5, 133}));
+                                           TSquareCase{10, 10, 25, 5, 5, 133}),
+                         [](const ::testing::TestParamInfo<TSquareCase>& info) {
+                           const TSquareCase& c = info.param;
+                           return std::to_string(c.width) + "x" + std::to_string(c.height) + "_N" +
+                                  std::to_string(c.modules) + "_Scale" + std::to_string(c.scale);
+                         });
 
 TEST(Rendering, SecondRenderWithAnotherSizeChangesNothing) {
   TProbeQR qr(nullptr);
