@@ -9,3 +9,14 @@ namespace alloc_counter {
 bool Available();
 int64_t Live();
 }  // namespace alloc_counter
+
+// Marks the live count; Balanced() is true when every block taken since has been given back
+// (always true where the counter is off: the leak check at exit covers it there).
+class AllocationMark {
+ public:
+  AllocationMark() : at_(alloc_counter::Live()) {}
+  bool Balanced() const { return !alloc_counter::Available() || alloc_counter::Live() == at_; }
+
+ private:
+  int64_t at_;
+};

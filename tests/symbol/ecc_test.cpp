@@ -79,15 +79,14 @@ TEST(ReedSolomon, RandomBlocksAreCodeWords) {
 }
 
 TEST(ReedSolomon, TablesAreGivenBack) {
-  if (!alloc_counter::Available()) GTEST_SKIP() << "the sanitizer's leak check covers this";
   const uint8_t data[3] = {1, 2, 3};
   uint8_t res[10];
-  const int64_t before = alloc_counter::Live();
+  AllocationMark before;
   RS_INIT_GF(0x11D);
   RS_INIT_CODE(10, 0);
   RS_ENCODE(3, data, res);
   RS_FREE();
-  EXPECT_EQ(alloc_counter::Live(), before);
+  EXPECT_TRUE(before.Balanced());
 }
 
 // ---- Capacity tables --------------------------------------------------------------------------

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <random>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,8 @@ struct ModeCase {
   int estimate;
 };
 
+void PrintTo(const ModeCase& c, std::ostream* os) { *os << c.name; }
+
 class ModeChoice : public testing::TestWithParam<ModeCase> {};
 
 TEST_P(ModeChoice, LettersAndEstimate) {
@@ -135,6 +138,8 @@ struct SegmentCase {
   int version;
   BitString expected;  // the stream before the terminator
 };
+
+void PrintTo(const SegmentCase& c, std::ostream* os) { *os << c.name; }
 
 class Segments : public testing::TestWithParam<SegmentCase> {};
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,8 @@ struct LineCase {
   const char* line;  // 21 modules, 1 dark
   int score;
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 
 class LineRules : public testing::TestWithParam<LineCase> {};
 
@@ -128,23 +131,30 @@ TEST(Evaluate, SmallGridsExamineNoFinderWindow) {
   EXPECT_EQ(Score(dark), 7 * 10 + 40);
 }
 
-// Random evaluation grids of several sizes against the model of the scoring rules.
+// Random evaluation grids of several sizes (lines of one to three 64-bit words) against the
+// model of the scoring rules, with runs and finder-like sequences along rows and down columns.
 TEST(Evaluate, RandomGridsMatchTheModel) {
   const unsigned seed = 31337;
   std::mt19937 random(seed);
-  for (int size : {8, 9, 21, 25, 45, 57}) {
-    for (int round = 0; round < 10; ++round) {
+  const std::vector<std::string> motifs = {
+      "1011101", "0000000", "1111111", "10", "1100", "0", "1", "11111111110000000000", "10111010000",
+      std::string(70, '1') + "000", std::string(63, '0') + "1011101"};
+  for (int size : {8, 9, 21, 25, 45, 57, 63, 64, 65, 73, 121, 128, 129, 177}) {
+    for (int round = 0; round < 6; ++round) {
       std::vector<uint8_t> grid(size * size);
-      // Long runs and finder-like sequences are rare in noise: draw rows from a few motifs.
-      const char* motifs[] = {"1011101", "0000000", "1111111", "10", "1100", "0"};
-      for (int i = 0; i < size; ++i) {
-        const std::string motif = motifs[random() % 6];
-        const int shift = static_cast<int>(random() % 7);
-        for (int j = 0; j < size; ++j) {
-          uint8_t byte = static_cast<uint8_t>(random());
-          const bool dark = motif[(j + shift) % motif.size()] == '1';
-          byte = static_cast<uint8_t>(dark ? byte | 0x04 : byte & ~0x04);
-          grid[i * size + j] = byte;
+      const bool down_columns = round % 2 == 1;
+      for (int line = 0; line < size; ++line) {
+        const std::string& motif = motifs[random() % motifs.size()];
+        const int shift = static_cast<int>(random() % motif.size());
+        for (int k = 0; k < size; ++k) {
+          const int at = down_columns ? k * size + line : line * size + k;
+          // Layer b follows the motif b modules further on, with a little noise.
+          uint8_t byte = 0;
+          for (int b = 0; b < 8; ++b) {
+            const bool dark = (motif[(k + shift + b) % motif.size()] == '1') != (random() % 50 == 0);
+            byte = static_cast<uint8_t>(byte | (dark ? 1u << b : 0u));
+          }
+          grid[at] = byte;
         }
       }
       for (int pattern = 0; pattern < 8; ++pattern) {

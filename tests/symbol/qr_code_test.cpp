@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -52,6 +53,8 @@ struct ChoiceCase {
   int option_1, option_2;
   int version, level;
 };
+
+void PrintTo(const ChoiceCase& c, std::ostream* os) { *os << c.name; }
 
 class Choice : public testing::TestWithParam<ChoiceCase> {};
 
@@ -103,6 +106,8 @@ struct TooLongCase {
   int option_1;
 };
 
+void PrintTo(const TooLongCase& c, std::ostream* os) { *os << c.name; }
+
 class TooLong : public testing::TestWithParam<TooLongCase> {};
 
 TEST_P(TooLong, FailsAndLeavesTheRecordUntouched) {
@@ -130,6 +135,8 @@ struct ConversionCase {
   int input_mode;
   std::vector<int32_t> glyphs;
 };
+
+void PrintTo(const ConversionCase& c, std::ostream* os) { *os << c.name; }
 
 class Conversion : public testing::TestWithParam<ConversionCase> {};
 
@@ -164,6 +171,8 @@ struct InvalidCase {
   int input_mode;
   const char* message;
 };
+
+void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.name; }
 
 class Invalid : public testing::TestWithParam<InvalidCase> {};
 
@@ -224,16 +233,15 @@ TEST(QrCode, VersionInformationOnlyFromVersion7) {
 }
 
 TEST(QrCode, GivesBackEverythingOnEveryWayOut) {
-  if (!alloc_counter::Available()) GTEST_SKIP() << "the sanitizer's leak check covers this";
   const std::string inputs[] = {"hello", Repeat('q', 3000), "\xE2\x82\xAC", "\x80"};
   for (const std::string& input : inputs) {
     bc_symbol* symbol = SYMBOL_CREATE();
     symbol->input_mode = UNICODE_MODE;
-    const int64_t before = alloc_counter::Live();
+    AllocationMark before;
     QR_CODE(symbol, reinterpret_cast<const uint8_t*>(input.data()), static_cast<int32_t>(input.size()));
-    const int64_t after = alloc_counter::Live();
+    const bool balanced = before.Balanced();
     SYMBOL_DELETE(symbol);
-    EXPECT_EQ(after, before) << input.size() << " bytes";
+    EXPECT_TRUE(balanced) << input.size() << " bytes";
   }
 }
 
@@ -281,6 +289,8 @@ struct Utf8Case {
   std::string input;
   std::vector<int32_t> values;
 };
+
+void PrintTo(const Utf8Case& c, std::ostream* os) { *os << c.name; }
 
 class Utf8Reader : public testing::TestWithParam<Utf8Case> {};
 

@@ -182,27 +182,25 @@ TEST(RenderLists, StringNodeOwnsACopyOfTheText) {
 // ---- Release --------------------------------------------------------------------------------
 
 TEST(SymbolDelete, GivesBackTheRecordWithoutARendering) {
-  if (!alloc_counter::Available()) GTEST_SKIP() << "the sanitizer's leak check covers this";
-  const int64_t before = alloc_counter::Live();
+  AllocationMark before;
   bc_symbol* symbol = SYMBOL_CREATE();
   SYMBOL_DELETE(symbol);
-  EXPECT_EQ(alloc_counter::Live(), before);
+  EXPECT_TRUE(before.Balanced());
 
   symbol = SYMBOL_CREATE();
   symbol->bitmap = new uint8_t[64];
   SYMBOL_DELETE(symbol);
-  EXPECT_EQ(alloc_counter::Live(), before);
+  EXPECT_TRUE(before.Balanced());
 }
 
 TEST(SymbolDelete, GivesBackTheRenderingWithEveryNodeAndTextCopy) {
-  if (!alloc_counter::Available()) GTEST_SKIP() << "the sanitizer's leak check covers this";
   const uint8_t text[] = "label";
-  const int64_t before = alloc_counter::Live();
+  AllocationMark before;
 
   bc_symbol* symbol = SYMBOL_CREATE();
   symbol->rendered = new bc_render{};  // empty lists
   SYMBOL_DELETE(symbol);
-  EXPECT_EQ(alloc_counter::Live(), before);
+  EXPECT_TRUE(before.Balanced());
 
   symbol = SYMBOL_CREATE();
   symbol->rendered = new bc_render{};
@@ -214,7 +212,7 @@ TEST(SymbolDelete, GivesBackTheRenderingWithEveryNodeAndTextCopy) {
   symbol->rendered->hexagons = new bc_render_hexagon{1, 2, new bc_render_hexagon{}};
   symbol->bitmap = new uint8_t[16];
   SYMBOL_DELETE(symbol);
-  EXPECT_EQ(alloc_counter::Live(), before);
+  EXPECT_TRUE(before.Balanced());
 }
 
 }  // namespace
