@@ -37,6 +37,7 @@ TEST(Font, DefaultFontIsNamedDefaultWithSizeZeroAndSelectsTheSystemFont) {
 }
 
 TEST(Font, ExplicitHeightIsPixelsAndSizeIsPoints) {
+    Screen.SetPixelsPerInch(96);
     TFont Font;
     Font.SetHeight(-24);
     EXPECT_EQ(GetFontData(Font.Reference().Handle).Height, -24);
