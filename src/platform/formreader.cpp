@@ -536,6 +536,14 @@ private:
     // object Name: Class ... end
     void ReadObject(TComponent* AEnclosing) {
         const TToken Start = FLexer.Peek();
+        // Forms are shallow; a deeper nesting is a damaged description, not a reason to exhaust the stack.
+        constexpr int MaxDepth = 64;
+        if (FDepth >= MaxDepth) FLexer.Fail(Start.Line, "objects nested too deeply");
+        struct TDepthGuard {
+            int& Depth;
+            explicit TDepthGuard(int& ADepth) : Depth(ADepth) { ++Depth; }
+            ~TDepthGuard() { --Depth; }
+        } Guard(FDepth);
         const std::string Keyword = ExpectIdent("'object'");
         if (Keyword != "object") FLexer.Fail(Start.Line, "expected 'object', found " + Keyword);
         const std::string Name = ExpectIdent("an object name");
@@ -701,6 +709,7 @@ private:
     std::vector<TComponent*> FCreated;
     std::set<std::string> FNames;
     std::set<std::string> FBoundFields;
+    int FDepth = 0;
 };
 
 }  // namespace

@@ -232,6 +232,9 @@ QString NormalizedText(const std::string& AText) {
     return Text;
 }
 
+// The realised font, cached by the font until its next change.
+const QFont& RealFont(const TFont& AFont) { return AFont.Reference().Handle->Font; }
+
 QColor FontColor(const TFont& AFont) {
     return ToQColor(AFont.Color() == clDefault ? clWindowText : AFont.Color());
 }
@@ -313,7 +316,7 @@ void TCanvas::TextRect(const TRect& ARect, int32_t X, int32_t Y, const std::stri
     if (AStyle.Clipping)
         Painter->setClipRect(QRect(ARect.Left, ARect.Top, ARect.Width(), ARect.Height()),
                              Qt::IntersectClip);
-    const QFont Font = AStyle.SystemFont ? qtbackend::ToQFont(TFont()) : qtbackend::ToQFont(FFont);
+    const QFont Font = AStyle.SystemFont ? qtbackend::ToQFont(TFont()) : RealFont(FFont);
     Painter->setFont(Font);
     if (AStyle.EndEllipsis && AStyle.SingleLine)
         Text = QFontMetrics(Font).elidedText(Text, Qt::ElideRight, std::max(0, Box.width()));
@@ -330,7 +333,7 @@ void TCanvas::TextRect(const TRect& ARect, int32_t X, int32_t Y, const std::stri
 void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& AText) {
     QPainter* Painter = FImpl->Painter();
     if (Painter == nullptr) return;
-    const QFont Font = qtbackend::ToQFont(FFont);
+    const QFont& Font = RealFont(FFont);
     const QFontMetrics Metrics(Font);
     const QString Text = ToQString(AText);
     if (FBrush.Style() != bsClear)
@@ -345,7 +348,7 @@ void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& AText) {
 }
 
 TSize TCanvas::TextExtent(const std::string& AText) {
-    const QFontMetrics Metrics(qtbackend::ToQFont(FFont));
+    const QFontMetrics Metrics(RealFont(FFont));
     return Size(Metrics.horizontalAdvance(ToQString(AText)), Metrics.height());
 }
 

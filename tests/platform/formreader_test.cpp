@@ -165,6 +165,13 @@ TEST(FormReader, MissingResourceIsAnErrorNamingTheClass) {
     RequireDerivedFormResource = false;
 }
 
+TEST(FormReader, DeepNestingIsAnErrorNotACrash) {
+    std::string Text = "object ReaderForm: TReaderForm\n";
+    for (int I = 0; I < 100000; ++I) Text += "object e" + std::to_string(I) + ": TEdit\n";
+    auto Form = std::make_unique<TReaderForm>(nullptr);
+    EXPECT_THROW(Form->InitFromDescription(Text, "ReaderForm"), EReadError);
+}
+
 struct TBrokenCase {
     const char* Name;
     const char* From;  // text of the good description to replace
