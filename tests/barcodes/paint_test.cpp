@@ -113,6 +113,23 @@ INSTANTIATE_TEST_SUITE_P(
       return std::to_string(c.width) + "x" + std::to_string(c.height) + "_N" + std::to_string(c.modules);
     });
 
+TEST(Painting, LargestSymbol) {
+  const std::string text(2900, 'k');
+  ASSERT_EQ(ModulesOf(text), 177);
+  for (const int32_t side : {448, 540}) {  // 2 and 3 pixels per module
+    const TColours colours;
+    TProbeQR qr(nullptr);
+    Colour(qr, colours);
+    qr.SetBounds(0, 0, side, side);
+    qr.SetText(text);
+    TBitmap screen;
+    PaintToBitmap(qr, screen);
+    const TPlacement place = PlaceSquare(side, side, 177, 4);
+    EXPECT_TRUE(ShowsPicture(screen, qr.Symbol(), place, 4, colours)) << side;
+    if (place.factor >= 3) EXPECT_EQ(DecodeQr(screen), text);
+  }
+}
+
 TEST(Painting, ControlWithoutSymbolShowsItsColourOnly) {
   TProbeQR qr(nullptr);
   qr.SetColor(clRed);
