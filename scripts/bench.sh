@@ -10,7 +10,8 @@ cmake --build --preset release --target benchmarks
 
 # Five repetitions in random order, so that a passing load on the machine falls on every
 # contender alike; the tables take each benchmark's best repetition.
-flags=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2)
+flags=(--benchmark_repetitions=5 --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2
+       --benchmark_report_aggregates_only=true)
 for program in qr_bench keystroke_bench; do
   if [ -x "build/release/bench/$program" ]; then
     "build/release/bench/$program" "${flags[@]}" "$@"
