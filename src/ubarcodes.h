@@ -63,6 +63,13 @@ class TBarcodeCustomBase : public TGraphicControl {
 
   static TSize GetControlClassDefaultSize() { return Size(200, 80); }
 
+ protected:
+  // Virtual operations introduced here, in slot order.
+  virtual void InitSymbol(int32_t ASymbology);
+  virtual void IntfPaintOnCanvas(TCanvas& aTargetCanvas, const TRect& aRect);
+  virtual void SetRecommendedSymbolSizeParams();
+
+ public:
   virtual void Generate() = 0;
   virtual void PaintOnCanvas(TCanvas& ACanvas, const TRect& ARect);
 
@@ -91,11 +98,6 @@ class TBarcodeCustomBase : public TGraphicControl {
 
  protected:
   TBarcodeCustomBase(TComponent* AOwner, const TBarcodeClassInfo& AClassInfo);
-
-  // Virtual operations introduced here, in slot order (Generate above is the fourth).
-  virtual void InitSymbol(int32_t ASymbology);
-  virtual void IntfPaintOnCanvas(TCanvas& aTargetCanvas, const TRect& aRect);
-  virtual void SetRecommendedSymbolSizeParams();
 
   void Paint() override;
   void DoOnResize() override;
