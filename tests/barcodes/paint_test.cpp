@@ -170,6 +170,7 @@ TEST(Painting, DefaultColoursComeFromTheControl) {
   TBitmap screen;
   PaintToBitmap(qr, screen);
   EXPECT_TRUE(ShowsPicture(screen, qr.Symbol(), PlaceSquare(200, 150, 25, 4), 4, colours));
+  EXPECT_EQ(DecodeQr(screen), qr.Text());
 }
 
 TEST(Painting, SystemColoursAreResolved) {
@@ -184,6 +185,7 @@ TEST(Painting, SystemColoursAreResolved) {
   TBitmap screen;
   PaintToBitmap(qr, screen);
   EXPECT_TRUE(ShowsPicture(screen, qr.Symbol(), PlaceSquare(120, 120, 21, 4), 4, colours));
+  EXPECT_EQ(DecodeQr(screen), qr.Text());
 }
 
 // The message the control must show for a failed encoding, drawn independently.
@@ -267,7 +269,7 @@ TEST(PaintOnCanvas, DrawsTheExistingRenderingOffsetByTheRectangle) {
 
   TBitmap target;
   target.SetSize(600, 600);
-  target.Canvas().Brush().SetColor(clRed);
+  target.Canvas().Brush().SetColor(clSilver);
   target.Canvas().FillRect(0, 0, 600, 600);
   qr.PaintOnCanvas(target.Canvas(), Rect(100, 100, 300, 300));
   const TPlacement place{12, 452, 100, 100};
@@ -276,10 +278,11 @@ TEST(PaintOnCanvas, DrawsTheExistingRenderingOffsetByTheRectangle) {
       const bool inRect = x >= 100 && x < 300 && y >= 100 && y < 300;
       TColor want = ExpectedPixel(qr.Symbol(), place, 4, colours, x, y);
       // Outside the rectangle only the dark modules are drawn; the rest stays as it was.
-      if (!inRect && want != Rgb(colours.foreground)) want = Rgb(clRed);
+      if (!inRect && want != Rgb(colours.foreground)) want = Rgb(clSilver);
       if (inRect && want == Rgb(colours.control)) want = Rgb(colours.background);
       ASSERT_EQ(target.Canvas().Pixels(x, y), want) << "(" << x << ", " << y << ")";
     }
+  EXPECT_EQ(DecodeQr(target), qr.Text());
 }
 
 TEST(PaintOnCanvas, RendersForTheRectangleWhenThereIsNoRenderingYet) {
