@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <random>
 #include <ostream>
@@ -131,38 +132,72 @@ TEST(Evaluate, SmallGridsExamineNoFinderWindow) {
   EXPECT_EQ(Score(dark), 7 * 10 + 40);
 }
 
-// Random evaluation grids of several sizes (lines of one to three 64-bit words) against the
-// model of the scoring rules, with runs and finder-like sequences along rows and down columns.
-TEST(Evaluate, RandomGridsMatchTheModel) {
-  const unsigned seed = 31337;
-  std::mt19937 random(seed);
-  const std::vector<std::string> motifs = {
+// Seeded evaluation grids for the differential tests below. Every bit of a byte is one layer;
+// each layer is drawn by its own kind so that all eight patterns see different shapes.
+std::vector<uint8_t> RandomEvalGrid(std::mt19937& random, int size) {
+  static const std::vector<std::string> motifs = {
       "1011101", "0000000", "1111111", "10", "1100", "0", "1", "11111111110000000000", "10111010000",
       std::string(70, '1') + "000", std::string(63, '0') + "1011101"};
-  for (int size : {8, 9, 21, 25, 45, 57, 63, 64, 65, 73, 121, 128, 129, 177}) {
-    for (int round = 0; round < 6; ++round) {
-      std::vector<uint8_t> grid(size * size);
-      const bool down_columns = round % 2 == 1;
+  std::vector<uint8_t> grid(static_cast<size_t>(size) * size, 0);
+  for (int layer = 0; layer < 8; ++layer) {
+    const int kind = static_cast<int>(random() % 5);
+    const double density = std::array{0.02, 0.2, 0.5, 0.8, 0.98}[random() % 5];
+    std::bernoulli_distribution coin(density), rare(0.02);
+    std::vector<uint8_t> dark(grid.size());
+    if (kind == 0) {  // independent modules of one density
+      for (auto& d : dark) d = coin(random);
+    } else if (kind <= 2) {  // motifs along rows (1) or down columns (2), a little noise
       for (int line = 0; line < size; ++line) {
         const std::string& motif = motifs[random() % motifs.size()];
-        const int shift = static_cast<int>(random() % motif.size());
-        for (int k = 0; k < size; ++k) {
-          const int at = down_columns ? k * size + line : line * size + k;
-          // Layer b follows the motif b modules further on, with a little noise.
-          uint8_t byte = 0;
-          for (int b = 0; b < 8; ++b) {
-            const bool dark = (motif[(k + shift + b) % motif.size()] == '1') != (random() % 50 == 0);
-            byte = static_cast<uint8_t>(byte | (dark ? 1u << b : 0u));
-          }
-          grid[at] = byte;
-        }
+        const size_t shift = random() % motif.size();
+        for (int k = 0; k < size; ++k)
+          dark[kind == 1 ? line * size + k : k * size + line] = (motif[(k + shift) % motif.size()] == '1') != rare(random);
       }
-      for (int pattern = 0; pattern < 8; ++pattern) {
-        std::vector<uint8_t> dark(grid.size());
-        for (size_t k = 0; k < grid.size(); ++k) dark[k] = (grid[k] >> pattern) & 1;
-        ASSERT_EQ(EVALUATE(grid.data(), size, pattern), qrref::Penalty(dark, size))
-            << "seed " << seed << " size " << size << " round " << round << " pattern " << pattern;
+    } else {  // stripes: bands of random width across rows (3) or columns (4)
+      for (int line = 0; line < size;) {
+        const int width = 1 + static_cast<int>(random() % 12);
+        const uint8_t colour = coin(random);
+        for (int l = line; l < std::min(size, line + width); ++l)
+          for (int k = 0; k < size; ++k) dark[kind == 3 ? l * size + k : k * size + l] = colour;
+        line += width;
       }
+    }
+    for (size_t i = 0; i < grid.size(); ++i) grid[i] = static_cast<uint8_t>(grid[i] | dark[i] << layer);
+  }
+  return grid;
+}
+
+void ExpectEvaluateMatchesTheModel(const std::vector<uint8_t>& grid, int size, const std::string& trace) {
+  for (int pattern = 0; pattern < 8; ++pattern) {
+    std::vector<uint8_t> dark(grid.size());
+    for (size_t k = 0; k < grid.size(); ++k) dark[k] = (grid[k] >> pattern) & 1;
+    ASSERT_EQ(EVALUATE(grid.data(), size, pattern), qrref::Penalty(dark, size)) << trace << " pattern " << pattern;
+  }
+}
+
+// Differential: EVALUATE against the plain transcription of the scoring rules in qr_reference
+// (columns then rows, the STATE/BLOCK run counter, window starts 0 .. SIZE - 8, dark share),
+// on every size from 1 to 192 and many grids of the sizes where packed lines change words.
+TEST(Evaluate, EverySizeMatchesTheModel) {
+  const unsigned seed = 31337;
+  std::mt19937 random(seed);
+  for (int size = 1; size <= 192; ++size) {
+    const auto grid = RandomEvalGrid(random, size);
+    ExpectEvaluateMatchesTheModel(grid, size, "seed " + std::to_string(seed) + " size " + std::to_string(size));
+    if (testing::Test::HasFatalFailure()) return;
+  }
+}
+
+TEST(Evaluate, WordBoundarySizesMatchTheModel) {
+  const unsigned seed = 4711;
+  std::mt19937 random(seed);
+  for (int size : {21, 25, 63, 64, 65, 127, 128, 129, 177, 191, 192}) {
+    for (int round = 0; round < 8; ++round) {
+      const auto grid = RandomEvalGrid(random, size);
+      ExpectEvaluateMatchesTheModel(grid, size,
+                                    "seed " + std::to_string(seed) + " size " + std::to_string(size) + " round " +
+                                        std::to_string(round));
+      if (testing::Test::HasFatalFailure()) return;
     }
   }
 }
