@@ -3,6 +3,7 @@
 #include "symbol_qr.h"
 
 #include <algorithm>
+#include <cstring>
 #include <vector>
 
 #include "symbol_helper.h"
@@ -106,9 +107,16 @@ symbol_choice choose_version_and_level(int32_t option_1, int32_t option_2, int32
 void copy_to_matrix(bc_symbol* symbol, const std::vector<uint8_t>& grid, int32_t size) {
   symbol->width = size;
   symbol->rows = size;
+  // Eight cells at a time into one matrix byte, without a branch on the module's colour.
   for (int32_t y = 0; y < size; y++) {
-    for (int32_t x = 0; x < size; x++)
-      if (grid[y * size + x] & 0x01) SET_MODULE(symbol, y, x);
+    for (int32_t x = 0; x < size; x += 8) {
+      const size_t at = static_cast<size_t>(y) * size + x;
+      const int32_t n = size - x < 8 ? size - x : 8;
+      uint64_t eight = 0;
+      std::memcpy(&eight, grid.data() + at, n);
+      symbol->encoded_data[y][x / 8] |=
+          static_cast<uint8_t>(((eight & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56);
+    }
     symbol->row_height[y] = 1;
   }
 }

@@ -60,10 +60,8 @@ class bit_stream {
 
   void put(uint32_t value, int32_t bits) {
     for (int32_t bit = bits - 1; bit >= 0; bit--) {
-      if ((value >> bit) & 1u) {
-        const int32_t at = length_ / 8;
-        if (at < capacity_) codewords_[at] |= 0x80 >> (length_ % 8);
-      }
+      const int32_t at = length_ / 8;
+      if (at < capacity_) codewords_[at] |= static_cast<int32_t>(((value >> bit) & 1u) << (7 - length_ % 8));
       length_++;
     }
   }

@@ -215,7 +215,7 @@ int32_t APPLY_BITMASK(uint8_t* GRID, int32_t SIZE) {
     }
   }
 
-  for (size_t at = 0; at < cells; at++)
-    if (MASK[at] & (1u << BEST_PATTERN)) GRID[at] = (GRID[at] & 1) ? 0x00 : 0x01;
+  // Only data modules carry mask bits, and they hold 0x00 or 0x01.
+  for (size_t at = 0; at < cells; at++) GRID[at] ^= static_cast<uint8_t>((MASK[at] >> BEST_PATTERN) & 1);
   return BEST_PATTERN;
 }

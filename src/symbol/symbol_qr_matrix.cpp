@@ -101,24 +101,30 @@ void SETUP_GRID(uint8_t* GRID, int32_t SIZE, int32_t VERSION) {
 
 int32_t CWBIT(const int32_t* DATASTREAM, int32_t i) { return (DATASTREAM[i / 8] >> (7 - i % 8)) & 1; }
 
-// Two-column zigzag from the bottom-right corner, skipping function modules and column 6.
+// Two-column zigzag from the bottom-right corner: column pairs from the right edge, upward and
+// downward in turn, the right module before the left; function modules are skipped one by one,
+// and left of the vertical timing pattern the pairs shift one column so that column 6 is never used.
 void POPULATE_GRID(uint8_t* GRID, int32_t SIZE, const int32_t* DATASTREAM, int32_t CW) {
-  const grid_ref grid{GRID, SIZE};
   const int32_t n = CW * 8;
   int32_t i = 0;
-  int32_t pair = 0;
-  int32_t y = SIZE - 1;
-  int32_t step = -1;
-  while (i < n) {
-    int32_t x = SIZE - 2 - 2 * pair;
-    if (x < 6) x--;
-    if (is_data(grid(y, x + 1))) grid(y, x + 1) = static_cast<uint8_t>(CWBIT(DATASTREAM, i++));
-    if (i < n && is_data(grid(y, x))) grid(y, x) = static_cast<uint8_t>(CWBIT(DATASTREAM, i++));
-    y += step;
-    if (y < 0 || y == SIZE) {
-      pair++;
-      step = -step;
-      y += step;
+  const int32_t* codeword = DATASTREAM;
+  int32_t shift = 7;
+  auto next_bit = [&] {
+    const auto bit = static_cast<uint8_t>((*codeword >> shift) & 1);
+    if (--shift < 0) {
+      shift = 7;
+      codeword++;
+    }
+    i++;
+    return bit;
+  };
+  bool upward = true;
+  for (int32_t right = SIZE - 1; right >= 1 && i < n; right -= 2, upward = !upward) {
+    if (right == 6) right = 5;
+    for (int32_t k = 0; k < SIZE && i < n; k++) {  // k counts rows in the walk's direction
+      uint8_t* row = GRID + (upward ? SIZE - 1 - k : k) * SIZE;
+      if (is_data(row[right])) row[right] = next_bit();
+      if (i < n && is_data(row[right - 1])) row[right - 1] = next_bit();
     }
   }
 }
