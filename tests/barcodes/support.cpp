@@ -62,7 +62,3 @@ std::optional<std::string> DecodeQr(TBitmap& ABitmap) {
 }
 
 void PaintToBitmap(TControl& AControl, TBitmap& ABitmap) { PaintControlToBitmap(AControl, ABitmap); }
-
-// The sanitizer build's leak checker: the system font library keeps its configuration cache until
-// the process ends, which is not a leak of ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
