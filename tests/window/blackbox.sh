@@ -14,7 +14,9 @@ brovik=$1 decoder=$2 xwindow=$3 scenario=$4
 
 case "$scenario" in
   blanks-and-bars) ip=' 203.0.113.77:5432 ' user='sa  admin' password='pa|ss wo|rd' project='  Kestro | Demo' ;;
-  non-ascii)       ip='192.0.2.15' user='Jürgen_Ölmann' password='Pässwörd€日本' project='Café Ünïcode ✓' ;;
+  # Outside ASCII only characters that xdotool types faithfully: it turns an upper-case letter
+  # outside ASCII into lower case and loses signs the keyboard holds on a third level (€).
+  non-ascii)       ip='192.0.2.15' user='jürgen_ölmann' password='Pässwörd日本' project='Café ünïcode ✓ пароль' ;;
   chatty)          ip='198.51.100.23' user='operator_x' password='S3cr3t-Pa55' project='MyKestroProject' ;;
   *) echo "unknown scenario: $scenario" >&2; exit 2 ;;
 esac
@@ -88,6 +90,8 @@ check_quiet_output() {
 }
 
 start_display
+# Keys for the characters outside ASCII, in place before the program reads the keyboard map.
+"$xwindow" keymap "$ip$user$password$project" || fail "cannot give the typed characters keys of their own"
 start_program
 check_window_geometry
 
@@ -104,7 +108,9 @@ type_text "$project"
 
 printf '%s|%s|%s|%s' "$ip" "$project" "$user" "$password" >"$work/expected"
 read_screen || fail "no QR Code on the screen once all four entries are filled"
-cmp -s "$work/expected" "$work/decoded" || fail "the QR Code on the screen does not hold ip|project|user|password"
+# On a mismatch say where, not what: the texts stand for a user's secrets.
+difference=$(cmp "$work/expected" "$work/decoded" 2>&1 | sed 's|.*differ: |differs at |; s|.*EOF on .*decoded.*|is cut short|') ||
+  fail "the QR Code on the screen does not hold ip|project|user|password: it $difference"
 
 # Clearing the project name hides the symbol again.
 xdotool key ctrl+a BackSpace

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -23,7 +24,19 @@ namespace {
 
 // ---- Helpers ---------------------------------------------------------------------------------------
 
+std::optional<std::string> ReadQrCode(const std::vector<uint8_t>& AGrey, int32_t AWidth, int32_t AHeight) {
+    ZXing::DecodeHints hints;
+    hints.setFormats(ZXing::BarcodeFormat::QRCode);
+    hints.setTryHarder(true);
+    const auto results = ZXing::ReadBarcodes(ZXing::ImageView(AGrey.data(), AWidth, AHeight, ZXing::ImageFormat::Lum), hints);
+    if (results.size() != 1 || !results.front().isValid()) return std::nullopt;
+    const auto& bytes = results.front().bytes();
+    return std::string(bytes.begin(), bytes.end());
+}
+
 // The raw bytes of the one QR Code in a picture, or nothing when there is none (or more than one).
+// The reader needs more than the 2 pixels per module of the largest symbols in this window, so a
+// picture without a readable symbol is tried again with every pixel doubled.
 std::optional<std::string> ReadQrCode(const TBitmap& APicture) {
     const int32_t width = APicture.Width(), height = APicture.Height();
     std::vector<uint8_t> grey(static_cast<size_t>(width) * height);
@@ -34,13 +47,12 @@ std::optional<std::string> ReadQrCode(const TBitmap& APicture) {
             grey[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>((bgr[0] * 29 + bgr[1] * 150 + bgr[2] * 77) >> 8);
         }
     }
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    hints.setTryHarder(true);
-    const auto results = ZXing::ReadBarcodes(ZXing::ImageView(grey.data(), width, height, ZXing::ImageFormat::Lum), hints);
-    if (results.size() != 1 || !results.front().isValid()) return std::nullopt;
-    const auto& bytes = results.front().bytes();
-    return std::string(bytes.begin(), bytes.end());
+    if (auto text = ReadQrCode(grey, width, height)) return text;
+    std::vector<uint8_t> doubled(grey.size() * 4);
+    for (int32_t y = 0; y < 2 * height; ++y)
+        for (int32_t x = 0; x < 2 * width; ++x)
+            doubled[static_cast<size_t>(y) * 2 * width + x] = grey[static_cast<size_t>(y / 2) * width + x / 2];
+    return ReadQrCode(doubled, 2 * width, 2 * height);
 }
 
 std::string Joined(const std::string& AIp, const std::string& AProject, const std::string& AUser,
@@ -293,6 +305,8 @@ struct TTypedCase {
     const char* Project;
 };
 
+void PrintTo(const TTypedCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
+
 class TypedTextTest : public MainFormTest, public ::testing::WithParamInterface<TTypedCase> {};
 
 TEST_P(TypedTextTest, WindowPictureHoldsTheJoinedTextAsTyped) {
@@ -319,7 +333,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // A "|" inside an entry goes into the text unchanged.
                       TTypedCase{"Bars", "10.0.0.1|8080", "|", "pa||ss", "a|b"},
                       // Outside ASCII: the UTF-8 bytes as they are.
-                      TTypedCase{"NonAscii", "192.168.0.1", "Jürgen", "пароль€日本", "Café ✓"}),
+                      TTypedCase{"NonAscii", "192.168.0.1", "Jürgen Ölmann", "пароль€日本", "Café ✓"}),
     [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 TEST_F(MainFormTest, ReturningToAnEarlierTextShowsItsSymbolAgain) {
@@ -385,6 +399,8 @@ struct TCorruption {
     const char* Corrupted;
     const char* Named;  // what the error message must name
 };
+
+void PrintTo(const TCorruption& ACorruption, std::ostream* AOut) { *AOut << ACorruption.Name; }
 
 class CorruptDescriptionTest : public StartupTest, public ::testing::WithParamInterface<TCorruption> {};
 
