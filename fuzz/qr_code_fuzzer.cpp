@@ -6,9 +6,10 @@
 // values around and far beyond it (see choose).
 //
 // Every run checks what holds for any input: the status is 0, ERROR_TOO_LONG or
-// ERROR_INVALID_DATA; a symbol has the size of a version with its fixed patterns in place and
-// nothing outside it; a failure carries its exact message and leaves the record otherwise as
-// it was. A violated check names itself on stderr and traps.
+// ERROR_INVALID_DATA; a symbol has the size of a version with its fixed patterns, format and
+// version information in place, nothing outside it, and (when built with zxing-cpp) reads back
+// as the input; a failure carries its exact message and leaves the record otherwise as it was.
+// A violated check names itself on stderr and traps.
 #include <algorithm>
 #include <climits>
 #include <cstdlib>
@@ -22,6 +23,10 @@
 #include "symbol_qr.h"
 #include "symbol_sjis.h"
 #include "symbol_types.h"
+
+#ifdef BROVIK_FUZZ_READ_BACK
+#include <ZXing/ReadBarcode.h>
+#endif
 
 namespace {
 
@@ -86,15 +91,16 @@ request split(const uint8_t* data, size_t size) {
           data + header, size - header};
 }
 
-bool has_sjis_pair(int32_t code_point) {
-  return std::binary_search(SJIS_LOOKUP, SJIS_LOOKUP + SJIS_LOOKUP_COUNT, sjis_pair{code_point, 0},
-                            [](const sjis_pair& a, const sjis_pair& b) { return a.unicode < b.unicode; });
-}
+// What the encoder must make of the input: the message it must fail with (null when it can
+// encode every character) and, when it can, the bytes a reader gives back from the symbol.
+struct expectation {
+  const char* invalid = nullptr;
+  std::vector<uint8_t> content;
+};
 
-// The message reading the input as UTF-8 must fail with, or null when every character can be
-// encoded. Lead bytes decide; a sequence cut off by the end of the input is corrupt data.
-const char* expected_invalid_data(const uint8_t* s, size_t n) {
-  std::vector<int32_t> code_points;
+// Code points from UTF-8, read by their lead bytes; a sequence cut off by the end of the input
+// is corrupt data.
+const char* read_utf8(const uint8_t* s, size_t n, std::vector<int32_t>& code_points) {
   for (size_t at = 0; at < n;) {
     const uint8_t lead = s[at];
     if (lead < 0x80) {
@@ -116,9 +122,34 @@ const char* expected_invalid_data(const uint8_t* s, size_t n) {
       return FOUR_BYTES;
     }
   }
-  for (int32_t cp : code_points)
-    if (cp > 0xFF && !has_sjis_pair(cp)) return INVALID_CHARACTER;
   return nullptr;
+}
+
+// The bytes as they are in DATA_MODE. Otherwise a character up to 0xFF is its byte (in GS1 data
+// '[' is the field separator, read back as GS), one above it its Shift JIS code, high byte first.
+expectation expect(const request& in) {
+  expectation e;
+  if (in.input_mode == DATA_MODE) {
+    e.content.assign(in.source, in.source + in.length);
+    return e;
+  }
+  std::vector<int32_t> code_points;
+  if ((e.invalid = read_utf8(in.source, in.length, code_points))) return e;
+  for (int32_t cp : code_points) {
+    if (cp <= 0xFF) {
+      e.content.push_back(in.input_mode == GS1_MODE && cp == '[' ? 0x1D : static_cast<uint8_t>(cp));
+      continue;
+    }
+    const sjis_pair* end = SJIS_LOOKUP + SJIS_LOOKUP_COUNT;
+    const sjis_pair* pair = std::lower_bound(SJIS_LOOKUP, end, cp, [](const sjis_pair& p, int32_t v) { return p.unicode < v; });
+    if (pair == end || pair->unicode != cp) {
+      e.invalid = INVALID_CHARACTER;
+      return e;
+    }
+    e.content.push_back(static_cast<uint8_t>(pair->sjis >> 8));
+    e.content.push_back(static_cast<uint8_t>(pair->sjis & 0xFF));
+  }
+  return e;
 }
 
 bool level_in_range(int32_t option_1) { return option_1 >= LEVEL_L && option_1 <= LEVEL_H; }
@@ -167,6 +198,47 @@ bool nothing_outside(const bc_symbol& s) {
   return true;
 }
 
+// The 15-bit format word of one of the two copies.
+uint32_t format_word(const bc_symbol& s, bool second_copy) {
+  const int32_t n = s.width;
+  uint32_t word = 0;
+  for (int32_t k = 0; k < 15; k++) {
+    int32_t row, column;
+    if (!second_copy) {
+      if (k <= 5) row = k, column = 8;
+      else if (k == 6) row = 7, column = 8;
+      else if (k == 7) row = 8, column = 8;
+      else if (k == 8) row = 8, column = 7;
+      else row = 8, column = 14 - k;
+    } else {
+      if (k <= 7) row = 8, column = n - 1 - k;
+      else row = n - 15 + k, column = 8;
+    }
+    word |= static_cast<uint32_t>(module(s, row, column)) << k;
+  }
+  return word;
+}
+
+// The level a format word carries (LEVEL_L to LEVEL_H), or 0 when it is no format word.
+int32_t level_of(uint32_t word) {
+  static constexpr int32_t BY_INDICATOR[4] = {LEVEL_M, LEVEL_L, LEVEL_H, LEVEL_Q};
+  for (int32_t i = 0; i < 32; i++)
+    if (QR_ANNEX_C[i] == word) return BY_INDICATOR[i / 8];
+  return 0;
+}
+
+// The 18-bit version word of the block above the lower left finder, or of the block left of
+// the upper right one.
+int32_t version_word(const bc_symbol& s, bool right_block) {
+  int32_t word = 0;
+  for (int32_t i = 0; i < 6; i++)
+    for (int32_t j = 0; j < 3; j++) {
+      const bool dark = right_block ? module(s, i, s.width - 11 + j) : module(s, s.width - 11 + j, i);
+      word |= static_cast<int32_t>(dark) << (3 * i + j);
+    }
+  return word;
+}
+
 void check_symbol(const bc_symbol& s, const request& in) {
   require(s.rows == s.width, "rows == width");
   require(s.width >= 21 && s.width <= 177 && (s.width - 17) % 4 == 0, "width is 17 + 4 x version");
@@ -180,10 +252,21 @@ void check_symbol(const bc_symbol& s, const request& in) {
   require(module(s, s.width - 8, 8), "dark module beside the lower left finder");
 
   const int32_t version = (s.width - 17) / 4;
+  if (version >= 7)
+    require(version_word(s, false) == QR_ANNEX_D[version - 7] && version_word(s, true) == QR_ANNEX_D[version - 7],
+            "both copies of the version information");
+  const uint32_t format = format_word(s, false);
+  require(format == format_word(s, true), "the two copies of the format information agree");
+  const int32_t level = level_of(format);
+  require(level != 0, "a valid format word");
+  if (level_in_range(in.option_1)) require(level >= in.option_1, "a requested level is a lower bound");
+
   const bool requested = in.option_2 >= 1 && in.option_2 <= 40;
   if (requested) require(version >= in.option_2, "a requested version is a lower bound");
-  if (in.length <= FITS_VERSION_1)
+  if (in.length <= FITS_VERSION_1) {
     require(version == (requested ? in.option_2 : 1), "a short input takes the requested version, or 1");
+    require(level == LEVEL_H, "a short input is raised to level H");
+  }
 }
 
 void check_failure(const bc_symbol& s, int32_t status, const request& in, const char* invalid) {
@@ -239,7 +322,54 @@ outcome encode(const request& in) {
   return out;
 }
 
+#ifdef BROVIK_FUZZ_READ_BACK
+// The symbol drawn one pixel a module with a four-module quiet zone, read by zxing-cpp.
+std::vector<uint8_t> read_back(const bc_symbol& s, bool& read) {
+  constexpr int32_t QUIET = 4;
+  const int32_t side = s.width + 2 * QUIET;
+  std::vector<uint8_t> pixels(static_cast<size_t>(side) * side, 0xFF);
+  for (int32_t y = 0; y < s.rows; y++)
+    for (int32_t x = 0; x < s.width; x++)
+      if (module(s, y, x)) pixels[(y + QUIET) * side + x + QUIET] = 0;
+  const ZXing::Result result =
+      ZXing::ReadBarcode({pixels.data(), side, side, ZXing::ImageFormat::Lum},
+                         ZXing::DecodeHints().setFormats(ZXing::BarcodeFormat::QRCode).setIsPure(true));
+  read = result.isValid();
+  return {result.bytes().begin(), result.bytes().end()};
+}
+
+// GS1 data that no reader can give back as it was is not compared. In an alphanumeric segment
+// a separator is written as '%' and a literal percent sign as "%%", so two separators in a row
+// read as one percent sign (valid GS1 data never has them: a separator is followed by an
+// application identifier). And zxing-cpp 1.4.0 drops everything after a "%%".
+bool reader_handles(const request& in) {
+  if (in.input_mode != GS1_MODE) return true;
+  const uint8_t* end = in.source + in.length;
+  const uint8_t separators[2] = {'[', '['};
+  return std::find(in.source, end, '%') == end && std::search(in.source, end, separators, separators + 2) == end;
+}
+
+void check_read_back(const bc_symbol& s, const request& in, const expectation& e) {
+  if (!reader_handles(in)) return;
+  bool read = false;
+  const std::vector<uint8_t> content = read_back(s, read);
+  require(read, "the symbol reads");
+  require(content == e.content, "the symbol reads back as the input");
+}
+#else
+void check_read_back(const bc_symbol&, const request&, const expectation&) {}
+#endif
+
 }  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+#ifdef BROVIK_FUZZ_READ_BACK
+  std::fprintf(stderr, "qr_code_fuzzer: symbols are read back through zxing-cpp\n");
+#else
+  std::fprintf(stderr, "qr_code_fuzzer: zxing-cpp not found at build time, symbols are not read back\n");
+#endif
+  return 0;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const request in = split(data, size);
@@ -247,16 +377,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int32_t status = out.status;
   require(status == 0 || status == ERROR_TOO_LONG || status == ERROR_INVALID_DATA, "status 0, 5 or 6");
 
-  const char* invalid = in.input_mode == DATA_MODE ? nullptr : expected_invalid_data(in.source, in.length);
-  if (invalid != nullptr) require(status == ERROR_INVALID_DATA, "unreadable or unencodable input fails as invalid data");
-  if (status == ERROR_INVALID_DATA) require(invalid != nullptr, "invalid data only for unreadable or unencodable input");
+  const expectation e = expect(in);
+  if (e.invalid != nullptr) require(status == ERROR_INVALID_DATA, "unreadable or unencodable input fails as invalid data");
+  if (status == ERROR_INVALID_DATA) require(e.invalid != nullptr, "invalid data only for unreadable or unencodable input");
   if (in.input_mode == DATA_MODE && in.length > digit_capacity(in.option_1))
     require(status == ERROR_TOO_LONG, "more than the digit capacity is too long");
 
-  if (status == 0)
+  if (status == 0) {
     check_symbol(out.record, in);
-  else
-    check_failure(out.record, status, in, invalid);
+    check_read_back(out.record, in, e);
+  } else {
+    check_failure(out.record, status, in, e.invalid);
+  }
 
   if (in.length <= ENCODED_TWICE && out.record.width <= ENCODED_TWICE_WIDTH) {
     const outcome again = encode(in);
