@@ -24,6 +24,7 @@ seed japanese_kanji_mode  3 0 0  '\xe6\xbc\xa2\xe5\xad\x97 kanji \xce\xb1\xe2\x8
 seed sjis_mode_katakana   4 0 0  'half \xef\xbd\xb1'
 seed utf8_invalid_leads   1 0 0  'ok\x80\xc0\x80\xf0\x9f\x98\x80\xe2\x82\xac\xe3\x81'
 seed gs1                  2 0 0  '[01]09501101530003[17]250101[10]AB%12%%CD'
+seed byte_kanji_byte      3 0 0  'W\xd0\xb8\x00'
 seed capacity_bytes_l     0 1 0  "$(repeat a 2953)"
 seed capacity_digits_l    0 1 0  "$(repeat 7 7089)"
 seed capacity_bytes_h     0 4 0  "$(repeat a 1273)"

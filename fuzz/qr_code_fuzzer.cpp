@@ -41,8 +41,11 @@ constexpr const char* INVALID_CHARACTER = "Invalid character in input data";
 // 19 bits a byte, 500 x 19 + 4 < 1276 x 8.
 constexpr size_t NEVER_TOO_LONG = 500;
 
-// Inputs this short fit version 1 at any level, so a requested version is taken as it is.
-constexpr size_t FITS_VERSION_1 = 4;
+// Inputs this short fit version 1 at level H, so a requested version is taken as it is and the
+// level is raised to H: the costliest three bytes, a byte and a two-byte UTF-8 Kanji in
+// segments of their own, are estimated at 57 bits (61 with the GS1 indicator), under 9 x 8.
+// Four bytes can already make byte, Kanji, byte: 85 bits.
+constexpr size_t FITS_VERSION_1 = 3;
 
 // Short inputs with small symbols are encoded twice to show that nothing of one call leaks
 // into the next.
