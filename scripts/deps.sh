@@ -10,7 +10,7 @@ packages() {
     test)  echo cmake ninja-build g++ qt6-base-dev fonts-dejavu-core libgtest-dev libzxing-dev \
                 xvfb xdotool imagemagick binutils-mingw-w64-x86-64 ;;
     bench) echo cmake ninja-build g++ qt6-base-dev libbenchmark-dev libqrencode-dev libqrcodegencpp-dev ;;
-    fuzz)  echo clang libclang-rt-14-dev ;;
+    fuzz)  echo cmake ninja-build clang libclang-rt-14-dev libzxing-dev ;;
     *) echo "deps.sh: unknown purpose '$1' (run, test, bench, fuzz)" >&2; exit 2 ;;
   esac
 }
