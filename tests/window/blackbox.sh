@@ -14,9 +14,7 @@ brovik=$1 decoder=$2 xwindow=$3 scenario=$4
 
 case "$scenario" in
   blanks-and-bars) ip=' 203.0.113.77:5432 ' user='sa  admin' password='pa|ss wo|rd' project='  Kestro | Demo' ;;
-  # Outside ASCII only characters that xdotool types faithfully: it turns an upper-case letter
-  # outside ASCII into lower case and loses signs the keyboard holds on a third level (€).
-  non-ascii)       ip='192.0.2.15' user='jürgen_ölmann' password='Pässwörd日本' project='Café ünïcode ✓ пароль' ;;
+  non-ascii)       ip='192.0.2.15' user='Jürgen_Ölmann' password='Pässwörd€日本' project='Café Ünïcode ✓ пароль' ;;
   chatty)          ip='198.51.100.23' user='operator_x' password='S3cr3t-Pa55' project='MyKestroProject' ;;
   *) echo "unknown scenario: $scenario" >&2; exit 2 ;;
 esac
@@ -33,12 +31,28 @@ trap cleanup EXIT
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
+# A private display; -displayfd picks a free number. -noreset keeps the keyboard map that x_window
+# sets up when its connection closes (a reset would drop it). A display that does not answer is
+# started again.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-  xvfb_pid=$!
-  for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-  [ -s "$work/display" ] || fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-  export DISPLAY=":$(head -n1 "$work/display")"
+  local attempt
+  for attempt in 1 2 3; do
+    : >"$work/display"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+    if [ -s "$work/display" ]; then
+      export DISPLAY=":$(head -n1 "$work/display")"
+      for _ in $(seq 20); do
+        xdotool getdisplaygeometry >/dev/null 2>&1 && kill -0 "$xvfb_pid" 2>/dev/null && return 0
+        sleep 0.1
+      done
+    fi
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=''
+  done
+  fail "Xvfb did not start: $(cat "$work/xvfb.log")"
 }
 
 start_program() {
@@ -107,10 +121,16 @@ read_screen && fail "a QR Code is shown while the project name is empty"
 type_text "$project"
 
 printf '%s|%s|%s|%s' "$ip" "$project" "$user" "$password" >"$work/expected"
-read_screen || fail "no QR Code on the screen once all four entries are filled"
-# On a mismatch say where, not what: the texts stand for a user's secrets.
-difference=$(cmp "$work/expected" "$work/decoded" 2>&1 | sed 's|.*differ: |differs at |; s|.*EOF on .*decoded.*|is cut short|') ||
-  fail "the QR Code on the screen does not hold ip|project|user|password: it $difference"
+# The program may still be working through the last keys: look again for a while before judging.
+difference='shows no QR Code'
+for _ in $(seq 20); do
+  if read_screen; then
+    # On a mismatch say where, not what: the texts stand for a user's secrets.
+    difference=$(cmp "$work/expected" "$work/decoded" 2>&1 | sed 's|.*differ: |differs at |; s|.*EOF on .*decoded.*|is cut short|') && break
+  fi
+  sleep 0.25
+done
+[ -z "$difference" ] || fail "the screen does not hold the QR Code of ip|project|user|password: it $difference"
 
 # Clearing the project name hides the symbol again.
 xdotool key ctrl+a BackSpace

@@ -9,7 +9,8 @@
 //                                own on keycodes that carry nothing. xdotool would otherwise bind a
 //                                scratch key for each such character while typing and undo it at
 //                                once, and a client that reads the keyboard map late then sees a
-//                                different or no character. Run it before the client starts.
+//                                different or no character. The server must keep the map when its
+//                                last client leaves (Xvfb -noreset).
 // Exit status 0, or 2 when the display or the window cannot be reached (or no key is free).
 
 #include <X11/Xatom.h>
