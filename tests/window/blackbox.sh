@@ -5,8 +5,8 @@
 #   blackbox.sh <Brovik> <qr_decode> <x_window> <scenario>
 # Scenarios differ in what is typed: blanks-and-bars, non-ascii, chatty (Qt's own debug logging on).
 # Every scenario checks: no QR Code while an entry is empty; the QR Code of "ip|project|user|password"
-# once all four are filled; a window of 517 x 505 at 96 dpi that asks for a fixed size and offers no
-# maximise; a close through the title bar's protocol ending the program with status 0; and that
+# once all four are filled; a window of 517 x 505 at 96 dpi that asks for a fixed size, offers no
+# maximise and shows the application icon; a close through the title bar's protocol ending the program with status 0; and that
 # nothing the program wrote to stdout or stderr holds any typed text.
 set -euo pipefail
 
@@ -89,6 +89,8 @@ check_window_geometry() {
   "$xwindow" hints "$wid" >"$work/hints"
   grep -qx 'min 517 505' "$work/hints" && grep -qx 'max 517 505' "$work/hints" ||
     fail "window does not ask for a fixed size: $(tr '\n' ' ' <"$work/hints")"
+  grep -qx 'icons 16 24 32 48 64 72 96 128 256' "$work/hints" ||
+    fail "the window's icon is not the nine images of Brovik.ico: $(grep '^icons' "$work/hints")"
   if grep -q '^maximize' "$work/hints"; then
     grep -qx 'maximize 0' "$work/hints" || fail "window offers a maximise button"
   fi

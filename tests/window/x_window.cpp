@@ -2,7 +2,8 @@
 //   x_window hints <window id>   prints what the window asks about its size and buttons, one
 //                                "key value" a line: "min W H", "max W H" (WM_NORMAL_HINTS, "none"
 //                                when absent) and, when it sets _MOTIF_WM_HINTS with a function list,
-//                                "maximize 0|1" and "resize 0|1"
+//                                "maximize 0|1" and "resize 0|1"; and "icons" with the sizes of the
+//                                window's icon images (_NET_WM_ICON), smallest first
 //   x_window close <window id>   asks the window to close, as a title bar's close button does
 //                                (WM_DELETE_WINDOW)
 //   x_window keymap <text>       gives every character of the UTF-8 text outside ASCII a key of its
@@ -109,6 +110,32 @@ std::vector<unsigned long> CodePoints(const std::string& AText) {
     return points;
 }
 
+void PrintIconSizes(Display* ADisplay, Window AWindow) {
+    const Atom icon = XInternAtom(ADisplay, "_NET_WM_ICON", False);
+    Atom type = None;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    std::vector<unsigned long> sizes;
+    if (XGetWindowProperty(ADisplay, AWindow, icon, 0, 1L << 24, False, AnyPropertyType, &type, &format, &count,
+                           &after, &data) == Success &&
+        data != nullptr) {
+        // Images one after another: width, height, then width x height pixels.
+        const auto* longs = reinterpret_cast<const unsigned long*>(data);
+        for (unsigned long at = 0; format == 32 && at + 2 <= count;) {
+            const unsigned long width = longs[at], height = longs[at + 1];
+            if (width != height || width == 0) break;
+            sizes.push_back(width);
+            at += 2 + width * height;
+        }
+        XFree(data);
+    }
+    std::sort(sizes.begin(), sizes.end());
+    std::printf("icons");
+    for (unsigned long size : sizes) std::printf(" %lu", size);
+    std::printf("\n");
+}
+
 // Latin-1 characters have keysyms equal to their code points, all others the Unicode keysym range.
 KeySym KeysymOf(unsigned long APoint) { return APoint < 0x100 ? APoint : 0x01000000 | APoint; }
 
@@ -175,6 +202,7 @@ int main(int argc, char** argv) {
     if (command == "hints") {
         PrintSizeHints(display, window);
         PrintMotifFunctions(display, window);
+        PrintIconSizes(display, window);
     } else {
         AskToClose(display, window);
     }
