@@ -6,8 +6,8 @@ set -euo pipefail
 packages() {
   case "$1" in
     build) echo cmake ninja-build g++ ;;
-    run)   echo cmake ninja-build g++ qt6-base-dev fonts-dejavu-core ;;
-    test)  echo cmake ninja-build g++ qt6-base-dev fonts-dejavu-core libgtest-dev libzxing-dev \
+    run)   echo cmake ninja-build g++ qt6-base-dev fonts-dejavu-core fonts-liberation2 ;;
+    test)  echo cmake ninja-build g++ qt6-base-dev fonts-dejavu-core fonts-liberation2 libgtest-dev libzxing-dev \
                 xvfb xdotool imagemagick binutils-mingw-w64-x86-64 ;;
     bench) echo cmake ninja-build g++ qt6-base-dev libbenchmark-dev libqrencode-dev libqrcodegencpp-dev ;;
     fuzz)  echo cmake ninja-build clang libclang-rt-14-dev libzxing-dev ;;

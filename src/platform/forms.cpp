@@ -261,11 +261,11 @@ namespace {
 [[noreturn]] void ReportUncaughtException() {
     try {
         if (std::exception_ptr Current = std::current_exception()) std::rethrow_exception(Current);
-        std::fprintf(stderr, "%s: terminated\n", program_invocation_short_name);
+        std::fprintf(stderr, "%s: terminated\n", qtbackend::ProgramName().c_str());
     } catch (const std::exception& E) {
         Application.HandleException(E);
     } catch (...) {
-        std::fprintf(stderr, "%s: unknown exception\n", program_invocation_short_name);
+        std::fprintf(stderr, "%s: unknown exception\n", qtbackend::ProgramName().c_str());
     }
     std::fflush(stderr);
     std::_Exit(1);
@@ -321,7 +321,7 @@ void TApplication::Terminate() {
 }
 
 void TApplication::HandleException(const std::exception& AException) {
-    std::fprintf(stderr, "%s: %s\n", program_invocation_short_name, AException.what());
+    std::fprintf(stderr, "%s: %s\n", qtbackend::ProgramName().c_str(), AException.what());
     std::fflush(stderr);
 }
 

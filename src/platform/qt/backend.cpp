@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QMouseEvent>
@@ -38,10 +39,20 @@ void EnsureApplication() {
     if (qEnvironmentVariableIsEmpty("QT_ENABLE_HIGHDPI_SCALING"))
         qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
     static int ArgumentCount = 1;
-    static char ProgramName[64];
-    std::snprintf(ProgramName, sizeof ProgramName, "%s", program_invocation_short_name);
-    static char* Arguments[] = {ProgramName, nullptr};
+    static char Name[] = "Brovik";
+    static char* Arguments[] = {Name, nullptr};
     new QApplication(ArgumentCount, Arguments);  // lives as long as the process
+
+    // The window was laid out around the Windows interface font; Liberation Sans has the widths of
+    // the face that font's captions are measured against, so captions fit their stored bounds.
+    QFont Font = QApplication::font();
+    Font.setFamilies({QStringLiteral("Liberation Sans"), Font.family()});
+    QApplication::setFont(Font);
+}
+
+std::string ProgramName() {
+    if (QCoreApplication::instance() == nullptr) return "Brovik";
+    return QFileInfo(QCoreApplication::applicationFilePath()).completeBaseName().toStdString();
 }
 
 int ScreenPixelsPerInch() {

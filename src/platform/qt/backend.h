@@ -1,6 +1,8 @@
 // Inside the layer only: the Qt side of controls, canvases, fonts and bitmaps.
 #pragma once
 
+#include <string>
+
 #include <QFont>
 #include <QImage>
 #include <QLineEdit>
@@ -17,6 +19,8 @@ namespace qtbackend {
 // Starts Qt's application object on first use (the layer scales forms itself, so Qt's own
 // high-DPI scaling is switched off).
 void EnsureApplication();
+// The program's file name without its extension, for messages.
+std::string ProgramName();
 // The screen's vertical density as the layer uses it.
 int ScreenPixelsPerInch();
 void SetScreenPixelsPerInch(int AValue);
