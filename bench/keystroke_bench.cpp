@@ -13,8 +13,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <qrcodegen.hpp>
 #include <qrencode.h>
+#include <qrcodegen.hpp>
 
 #include "bench_inputs.h"
 #include "controls.h"
@@ -58,7 +58,8 @@ struct Road {
 std::vector<Road> Roads() {
   return {
       {"39-byte setup text", bench::kSetupText.substr(0, bench::kSetupText.size() - 4)},
-      {"88-byte setup text", "192.168.100.200|KestroTovarin_Production_DB|setup_administrator|N7#qLm2!vX9@pR4$zK8&"},
+      {"88-byte setup text",
+       "192.168.100.200|KestroTovarin_Production_DB|setup_administrator|N7#qLm2!vX9@pR4$zK8&"},
   };
 }
 
@@ -115,8 +116,8 @@ QRecLevel QrencodeLevel(int32_t level) {
 }
 
 QrCode::Ecc QrcodegenLevel(int32_t level) {
-  static constexpr QrCode::Ecc kLevels[4] = {QrCode::Ecc::LOW, QrCode::Ecc::MEDIUM,
-                                             QrCode::Ecc::QUARTILE, QrCode::Ecc::HIGH};
+  static constexpr QrCode::Ecc kLevels[4] = {QrCode::Ecc::LOW, QrCode::Ecc::MEDIUM, QrCode::Ecc::QUARTILE,
+                                             QrCode::Ecc::HIGH};
   return kLevels[level - 1];
 }
 
@@ -127,8 +128,8 @@ QRcode* QrencodeEncode(const std::string& text, int version, int32_t level) {
 
 QrCode QrcodegenEncode(const std::string& text, int min_version, int max_version, int32_t level) {
   const std::vector<uint8_t> bytes(text.begin(), text.end());
-  return QrCode::encodeSegments({QrSegment::makeBytes(bytes)}, QrcodegenLevel(level), min_version, max_version,
-                                -1, false);
+  return QrCode::encodeSegments({QrSegment::makeBytes(bytes)}, QrcodegenLevel(level), min_version,
+                                max_version, -1, false);
 }
 
 void BM_QrencodePaint(benchmark::State& state, const Road& road, Picture picture, int version) {
@@ -178,9 +179,8 @@ Picture ControlPicture(const Road& road) {
   Picture picture;
   const bc_symbol* symbol = control.Symbol();
   if (symbol == nullptr || symbol->width == 0) return picture;
-  picture.facts = bench::ReadSymbolFacts(symbol->width, [symbol](int32_t x, int32_t y) {
-    return MODULE_IS_SET(symbol, y, x);
-  });
+  picture.facts = bench::ReadSymbolFacts(
+      symbol->width, [symbol](int32_t x, int32_t y) { return MODULE_IS_SET(symbol, y, x); });
   picture.modules = symbol->width;
   picture.factor = std::max(1, kControlSize / picture.modules);
   picture.margin = control.Margin();
@@ -192,7 +192,8 @@ int64_t DarkPixels(const TBitmap& bitmap) {
   int64_t dark = 0;
   for (int32_t y = 0; y < bitmap.Height(); y++) {
     const uint8_t* pixel = bitmap.ScanLine(y);
-    for (int32_t x = 0; x < bitmap.Width(); x++, pixel += 4) dark += (pixel[0] + pixel[1] + pixel[2]) < 3 * 128;
+    for (int32_t x = 0; x < bitmap.Width(); x++, pixel += 4)
+      dark += (pixel[0] + pixel[1] + pixel[2]) < 3 * 128;
   }
   return dark;
 }
@@ -218,7 +219,8 @@ bench::RatioRow PrepareRoad(const Road& road, size_t index) {
               std::to_string(picture.Size()) + " px picture)";
   std::printf("%s, %zu bytes: TBarcodeQR %d x %d: %s, module %d px, margin %d, picture %d x %d\n",
               road.label.c_str(), road.stem.size() + 4, kControlSize, kControlSize,
-              Describe(picture.facts).c_str(), picture.factor, picture.margin, picture.Size(), picture.Size());
+              Describe(picture.facts).c_str(), picture.factor, picture.margin, picture.Size(),
+              picture.Size());
   Configure(benchmark::RegisterBenchmark(row.ours.c_str(), BM_Control, road));
   if (picture.facts.level == 0) {
     row.counts = false;
@@ -235,24 +237,29 @@ bench::RatioRow PrepareRoad(const Road& road, size_t index) {
     qrencode_version = picture.facts.version;
     code = QrencodeEncode(first, qrencode_version, picture.facts.level);
   }
-  const bench::SymbolFacts qrencode = code ? bench::ReadSymbolFacts(code->width, [code](int32_t x, int32_t y) {
-    return (code->data[y * code->width + x] & 1) != 0;
-  }) : bench::SymbolFacts{};
+  const bench::SymbolFacts qrencode =
+      code ? bench::ReadSymbolFacts(
+                 code->width,
+                 [code](int32_t x, int32_t y) { return (code->data[y * code->width + x] & 1) != 0; })
+           : bench::SymbolFacts{};
   if (code) QRcode_free(code);
-  std::printf("  baseline libqrencode (QRcode_encodeData, version %d, level %s) + paint: %s\n", qrencode_version,
-              bench::LevelName(picture.facts.level), Describe(qrencode).c_str());
+  std::printf("  baseline libqrencode (QRcode_encodeData, version %d, level %s) + paint: %s\n",
+              qrencode_version, bench::LevelName(picture.facts.level), Describe(qrencode).c_str());
 
   int min_version = 1;
   int max_version = 40;
-  if (QrcodegenEncode(first, min_version, max_version, picture.facts.level).getVersion() != picture.facts.version) {
+  if (QrcodegenEncode(first, min_version, max_version, picture.facts.level).getVersion() !=
+      picture.facts.version) {
     notes.push_back("qrcodegen pinned to version " + std::to_string(picture.facts.version));
     min_version = max_version = picture.facts.version;
   }
   const QrCode gen_code = QrcodegenEncode(first, min_version, max_version, picture.facts.level);
   const bench::SymbolFacts gen = bench::ReadSymbolFacts(
       gen_code.getSize(), [&gen_code](int32_t x, int32_t y) { return gen_code.getModule(x, y); });
-  std::printf("  baseline qrcodegen (encodeSegments of makeBytes, versions %d..%d, mask auto, boostEcl off) + paint: %s\n",
-              min_version, max_version, Describe(gen).c_str());
+  std::printf(
+      "  baseline qrcodegen (encodeSegments of makeBytes, versions %d..%d, mask auto, boostEcl off) + paint: "
+      "%s\n",
+      min_version, max_version, Describe(gen).c_str());
   {
     TBitmap image;
     image.SetSize(picture.Size(), picture.Size());
@@ -268,9 +275,10 @@ bench::RatioRow PrepareRoad(const Road& road, size_t index) {
 
   row.opponents = {tag + "libqrencode+paint", tag + "qrcodegen+paint"};
   row.opponent_titles = {"libqrencode + paint", "qrcodegen + paint"};
-  Configure(benchmark::RegisterBenchmark(row.opponents[0].c_str(), BM_QrencodePaint, road, picture, qrencode_version));
-  Configure(benchmark::RegisterBenchmark(row.opponents[1].c_str(), BM_QrcodegenPaint, road, picture, min_version,
-                                         max_version));
+  Configure(benchmark::RegisterBenchmark(row.opponents[0].c_str(), BM_QrencodePaint, road, picture,
+                                         qrencode_version));
+  Configure(benchmark::RegisterBenchmark(row.opponents[1].c_str(), BM_QrcodegenPaint, road, picture,
+                                         min_version, max_version));
   for (const std::string& note : notes) row.note += (row.note.empty() ? "" : "; ") + note;
   return row;
 }

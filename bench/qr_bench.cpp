@@ -13,8 +13,8 @@
 #include <vector>
 
 #include <benchmark/benchmark.h>
-#include <qrcodegen.hpp>
 #include <qrencode.h>
+#include <qrcodegen.hpp>
 
 #include "bench_inputs.h"
 #include "ratio_table.h"
@@ -35,9 +35,8 @@ using bench::PeerCall;
 // ---- ours ----
 
 bench::SymbolFacts FactsOfOurs(const bc_symbol* symbol) {
-  return bench::ReadSymbolFacts(symbol->width, [symbol](int32_t x, int32_t y) {
-    return MODULE_IS_SET(symbol, y, x);
-  });
+  return bench::ReadSymbolFacts(symbol->width,
+                                [symbol](int32_t x, int32_t y) { return MODULE_IS_SET(symbol, y, x); });
 }
 
 bench::SymbolFacts EncodeOursOnce(const Input& input, int32_t& status) {
@@ -78,9 +77,8 @@ QRcode* QrencodeEncode(const Input& input, int version, int32_t level) {
 }
 
 bench::SymbolFacts FactsOfQrencode(const QRcode* code) {
-  return bench::ReadSymbolFacts(code->width, [code](int32_t x, int32_t y) {
-    return (code->data[y * code->width + x] & 1) != 0;
-  });
+  return bench::ReadSymbolFacts(
+      code->width, [code](int32_t x, int32_t y) { return (code->data[y * code->width + x] & 1) != 0; });
 }
 
 void BM_Qrencode(benchmark::State& state, const Input& input, int version, int32_t level) {
@@ -94,8 +92,8 @@ void BM_Qrencode(benchmark::State& state, const Input& input, int version, int32
 // ---- qrcodegen ----
 
 QrCode::Ecc QrcodegenLevel(int32_t level) {
-  static constexpr QrCode::Ecc kLevels[4] = {QrCode::Ecc::LOW, QrCode::Ecc::MEDIUM,
-                                             QrCode::Ecc::QUARTILE, QrCode::Ecc::HIGH};
+  static constexpr QrCode::Ecc kLevels[4] = {QrCode::Ecc::LOW, QrCode::Ecc::MEDIUM, QrCode::Ecc::QUARTILE,
+                                             QrCode::Ecc::HIGH};
   return kLevels[level - 1];
 }
 
@@ -108,7 +106,8 @@ QrCode QrcodegenEncode(const Input& input, const std::vector<uint8_t>& bytes, in
 }
 
 bench::SymbolFacts FactsOfQrcodegen(const QrCode& code) {
-  return bench::ReadSymbolFacts(code.getSize(), [&code](int32_t x, int32_t y) { return code.getModule(x, y); });
+  return bench::ReadSymbolFacts(code.getSize(),
+                                [&code](int32_t x, int32_t y) { return code.getModule(x, y); });
 }
 
 void BM_Qrcodegen(benchmark::State& state, const Input& input, int min_version, int max_version,
@@ -190,14 +189,14 @@ bench::RatioRow PrepareRow(const Input& input, size_t index) {
   // qrcodegen: versions 1 to 40 first; a different choice is pinned to ours.
   int min_version = 1;
   int max_version = 40;
-  bench::SymbolFacts gen = FactsOfQrcodegen(QrcodegenEncode(input, {input.data.begin(), input.data.end()},
-                                                            min_version, max_version, level));
+  bench::SymbolFacts gen = FactsOfQrcodegen(
+      QrcodegenEncode(input, {input.data.begin(), input.data.end()}, min_version, max_version, level));
   if (gen.version != ours.version) {
     std::printf("%-27s qrcodegen chose version %d on its own; pinned to %d\n", "", gen.version, ours.version);
     notes.push_back("qrcodegen pinned to version " + std::to_string(ours.version));
     min_version = max_version = ours.version;
-    gen = FactsOfQrcodegen(QrcodegenEncode(input, {input.data.begin(), input.data.end()}, min_version,
-                                           max_version, level));
+    gen = FactsOfQrcodegen(
+        QrcodegenEncode(input, {input.data.begin(), input.data.end()}, min_version, max_version, level));
   }
   std::printf("%-27s qrcodegen (encodeSegments of %s, versions %d..%d, mask auto, boostEcl off): %s\n", "",
               input.call == PeerCall::Text ? "makeSegments" : "makeBytes", min_version, max_version,
@@ -210,7 +209,8 @@ bench::RatioRow PrepareRow(const Input& input, size_t index) {
   row.opponents = {tag + "libqrencode", tag + "qrcodegen"};
   row.opponent_titles = {"libqrencode", "qrcodegen"};
   Configure(benchmark::RegisterBenchmark(row.ours.c_str(), BM_Ours, input));
-  Configure(benchmark::RegisterBenchmark(row.opponents[0].c_str(), BM_Qrencode, input, qrencode_version, level));
+  Configure(
+      benchmark::RegisterBenchmark(row.opponents[0].c_str(), BM_Qrencode, input, qrencode_version, level));
   Configure(benchmark::RegisterBenchmark(row.opponents[1].c_str(), BM_Qrcodegen, input, min_version,
                                          max_version, level));
   for (const std::string& note : notes) row.note += (row.note.empty() ? "" : "; ") + note;

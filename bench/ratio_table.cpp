@@ -46,8 +46,10 @@ int PrintRatioTable(const CollectingReporter& reporter, const std::vector<RatioR
                     const std::string& ours_title) {
   if (rows.empty()) return 0;
   int missed = 0;
-  std::printf("\nRatios from this run: best CPU time per call over the repetitions, in microseconds;\n"
-              "ratio = %s over the fastest opponent.\n\n", ours_title.c_str());
+  std::printf(
+      "\nRatios from this run: best CPU time per call over the repetitions, in microseconds;\n"
+      "ratio = %s over the fastest opponent.\n\n",
+      ours_title.c_str());
   std::string header = "| input | " + ours_title + " |";
   std::string rule = "|---|---:|";
   for (const std::string& title : rows.front().opponent_titles) {
@@ -66,8 +68,10 @@ int PrintRatioTable(const CollectingReporter& reporter, const std::vector<RatioR
     }
     const bool measured = ours >= 0 && fastest != std::numeric_limits<double>::infinity();
     const double ratio = measured ? ours / fastest : 0;
-    std::string verdict = !measured ? "not measured" : !row.counts ? "does not count"
-                          : ratio <= row.goal ? "met" : "missed";
+    std::string verdict = !measured           ? "not measured"
+                          : !row.counts       ? "does not count"
+                          : ratio <= row.goal ? "met"
+                                              : "missed";
     if (measured && row.counts && ratio > row.goal) missed++;
     if (!row.note.empty()) verdict.append(" (").append(row.note).append(")");
     char ratio_text[32] = "-";

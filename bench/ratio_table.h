@@ -15,11 +15,11 @@ namespace bench {
 // is the one that counts.
 struct RatioRow {
   std::string label;
-  std::string ours;                     // benchmark name
-  std::vector<std::string> opponents;   // benchmark names
+  std::string ours;                    // benchmark name
+  std::vector<std::string> opponents;  // benchmark names
   std::vector<std::string> opponent_titles;
-  double goal = 0;                      // the ratio we aim to stay at or below
-  bool counts = true;                   // false when an opponent's symbol differs from ours
+  double goal = 0;     // the ratio we aim to stay at or below
+  bool counts = true;  // false when an opponent's symbol differs from ours
   std::string note;
 };
 

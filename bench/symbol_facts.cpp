@@ -17,9 +17,9 @@ uint32_t FormatWord(uint32_t data) {
 // Bit i of the word around the top-left finder: bits 0 to 7 down column 8 (skipping the
 // timing row), bits 8 to 14 leftwards along row 8 (skipping the timing column).
 uint32_t ReadTopLeftFormat(const ModuleReader& IsDark) {
-  static constexpr int kCells[15][2] = {  // {x, y}
-      {8, 0}, {8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {8, 7}, {8, 8},
-      {7, 8}, {5, 8}, {4, 8}, {3, 8}, {2, 8}, {1, 8}, {0, 8}};
+  static constexpr int kCells[15][2] = {// {x, y}
+                                        {8, 0}, {8, 1}, {8, 2}, {8, 3}, {8, 4}, {8, 5}, {8, 7}, {8, 8},
+                                        {7, 8}, {5, 8}, {4, 8}, {3, 8}, {2, 8}, {1, 8}, {0, 8}};
   uint32_t word = 0;
   for (int i = 0; i < 15; i++)
     if (IsDark(kCells[i][0], kCells[i][1])) word |= 1u << i;

@@ -12,10 +12,10 @@
 // A violated check names itself on stderr and traps.
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -63,8 +63,8 @@ void require(bool holds, const char* what) {
 
 // A value in lo..hi for most bytes; the rest go around and far beyond the range.
 int32_t choose(uint8_t b, int32_t lo, int32_t hi) {
-  static constexpr int32_t FAR[16] = {INT32_MIN, INT32_MIN + 1, -129, -128, -41, -5, -2, -1,
-                                      41,        42,            100,  127,  128, 256, 65536, INT32_MAX};
+  static constexpr int32_t FAR[16] = {INT32_MIN, INT32_MIN + 1, -129, -128, -41, -5,    -2,       -1, 41,
+                                      42,        100,           127,  128,  256, 65536, INT32_MAX};
   if (b < 0xC0) return lo + b % (hi - lo + 1);
   if (b < 0xD0) return FAR[b - 0xC0];
   if (b < 0xE0) return lo - 1 - (b - 0xD0);  // just below
@@ -144,7 +144,8 @@ expectation expect(const request& in) {
       continue;
     }
     const sjis_pair* end = SJIS_LOOKUP + SJIS_LOOKUP_COUNT;
-    const sjis_pair* pair = std::lower_bound(SJIS_LOOKUP, end, cp, [](const sjis_pair& p, int32_t v) { return p.unicode < v; });
+    const sjis_pair* pair =
+        std::lower_bound(SJIS_LOOKUP, end, cp, [](const sjis_pair& p, int32_t v) { return p.unicode < v; });
     if (pair == end || pair->unicode != cp) {
       e.invalid = INVALID_CHARACTER;
       return e;
@@ -208,14 +209,21 @@ uint32_t format_word(const bc_symbol& s, bool second_copy) {
   for (int32_t k = 0; k < 15; k++) {
     int32_t row, column;
     if (!second_copy) {
-      if (k <= 5) row = k, column = 8;
-      else if (k == 6) row = 7, column = 8;
-      else if (k == 7) row = 8, column = 8;
-      else if (k == 8) row = 8, column = 7;
-      else row = 8, column = 14 - k;
+      if (k <= 5)
+        row = k, column = 8;
+      else if (k == 6)
+        row = 7, column = 8;
+      else if (k == 7)
+        row = 8, column = 8;
+      else if (k == 8)
+        row = 8, column = 7;
+      else
+        row = 8, column = 14 - k;
     } else {
-      if (k <= 7) row = 8, column = n - 1 - k;
-      else row = n - 15 + k, column = 8;
+      if (k <= 7)
+        row = 8, column = n - 1 - k;
+      else
+        row = n - 15 + k, column = 8;
     }
     word |= static_cast<uint32_t>(module(s, row, column)) << k;
   }
@@ -249,15 +257,17 @@ void check_symbol(const bc_symbol& s, const request& in) {
     require(s.row_height[y] == (y < s.rows ? 1 : 0), "row_height 1 for the symbol's rows, 0 beyond");
   require(all_zero(s.errtxt, sizeof s.errtxt), "errtxt left empty on success");
   require(nothing_outside(s), "no module outside the symbol");
-  require(finder_in_place(s, 0, 0) && finder_in_place(s, 0, s.width - 7) && finder_in_place(s, s.width - 7, 0),
-          "finder patterns and separators");
+  require(
+      finder_in_place(s, 0, 0) && finder_in_place(s, 0, s.width - 7) && finder_in_place(s, s.width - 7, 0),
+      "finder patterns and separators");
   require(timing_in_place(s), "timing patterns");
   require(module(s, s.width - 8, 8), "dark module beside the lower left finder");
 
   const int32_t version = (s.width - 17) / 4;
   if (version >= 7)
-    require(version_word(s, false) == QR_ANNEX_D[version - 7] && version_word(s, true) == QR_ANNEX_D[version - 7],
-            "both copies of the version information");
+    require(
+        version_word(s, false) == QR_ANNEX_D[version - 7] && version_word(s, true) == QR_ANNEX_D[version - 7],
+        "both copies of the version information");
   const uint32_t format = format_word(s, false);
   require(format == format_word(s, true), "the two copies of the format information agree");
   const int32_t level = level_of(format);
@@ -349,7 +359,8 @@ bool reader_handles(const request& in) {
   if (in.input_mode != GS1_MODE) return true;
   const uint8_t* end = in.source + in.length;
   const uint8_t separators[2] = {'[', '['};
-  return std::find(in.source, end, '%') == end && std::search(in.source, end, separators, separators + 2) == end;
+  return std::find(in.source, end, '%') == end &&
+         std::search(in.source, end, separators, separators + 2) == end;
 }
 
 void check_read_back(const bc_symbol& s, const request& in, const expectation& e) {
@@ -381,8 +392,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   require(status == 0 || status == ERROR_TOO_LONG || status == ERROR_INVALID_DATA, "status 0, 5 or 6");
 
   const expectation e = expect(in);
-  if (e.invalid != nullptr) require(status == ERROR_INVALID_DATA, "unreadable or unencodable input fails as invalid data");
-  if (status == ERROR_INVALID_DATA) require(e.invalid != nullptr, "invalid data only for unreadable or unencodable input");
+  if (e.invalid != nullptr)
+    require(status == ERROR_INVALID_DATA, "unreadable or unencodable input fails as invalid data");
+  if (status == ERROR_INVALID_DATA)
+    require(e.invalid != nullptr, "invalid data only for unreadable or unencodable input");
   if (in.input_mode == DATA_MODE && in.length > digit_capacity(in.option_1))
     require(status == ERROR_TOO_LONG, "more than the digit capacity is too long");
 

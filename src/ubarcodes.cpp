@@ -20,29 +20,44 @@ constexpr int32_t kBaseRecommendedSymbolHeight = 60;
 constexpr int32_t kSquareRecommendedScale = 0;
 constexpr int32_t kSquareRecommendedSymbolHeight = 0;
 
-const TBarcodeClassInfo kCustomBarcodeInfo{"TCustomBarcode", TBarcodeCustomBase::GetControlClassDefaultSize(),
-                                           kBaseRecommendedScale, kBaseRecommendedSymbolHeight, bctCode11, {}};
-const TBarcodeClassInfo kSimpleBarcodeInfo{"TSimpleBarcode", TBarcodeCustomBase::GetControlClassDefaultSize(),
-                                           kBaseRecommendedScale, kBaseRecommendedSymbolHeight, bctCode11, {}};
-const TBarcodeClassInfo kBarcodeSquareInfo{"TBarcodeSquare", TBarcodeSquare::GetControlClassDefaultSize(),
-                                           kSquareRecommendedScale, kSquareRecommendedSymbolHeight, bctCode11,
+const TBarcodeClassInfo kCustomBarcodeInfo{"TCustomBarcode",
+                                           TBarcodeCustomBase::GetControlClassDefaultSize(),
+                                           kBaseRecommendedScale,
+                                           kBaseRecommendedSymbolHeight,
+                                           bctCode11,
                                            {}};
-const TBarcodeClassInfo kBarcodeQRInfo{"TBarcodeQR", TBarcodeSquare::GetControlClassDefaultSize(),
-                                       kSquareRecommendedScale, kSquareRecommendedSymbolHeight, bctQR, {bctQR}};
+const TBarcodeClassInfo kSimpleBarcodeInfo{"TSimpleBarcode",
+                                           TBarcodeCustomBase::GetControlClassDefaultSize(),
+                                           kBaseRecommendedScale,
+                                           kBaseRecommendedSymbolHeight,
+                                           bctCode11,
+                                           {}};
+const TBarcodeClassInfo kBarcodeSquareInfo{"TBarcodeSquare",
+                                           TBarcodeSquare::GetControlClassDefaultSize(),
+                                           kSquareRecommendedScale,
+                                           kSquareRecommendedSymbolHeight,
+                                           bctCode11,
+                                           {}};
+const TBarcodeClassInfo kBarcodeQRInfo{"TBarcodeQR",
+                                       TBarcodeSquare::GetControlClassDefaultSize(),
+                                       kSquareRecommendedScale,
+                                       kSquareRecommendedSymbolHeight,
+                                       bctQR,
+                                       {bctQR}};
 
 // Symbology number of each barcode type, in the order of TBarcodeType.
 constexpr std::array<int32_t, bctMaxicode + 1> kSymbologies = {
-    BARCODE_CODE11,      BARCODE_CODE128,   BARCODE_EAN128,       BARCODE_C25LOGIC,    BARCODE_C25IATA,
-    BARCODE_C25IND,      BARCODE_C25INTER,  BARCODE_C25MATRIX,    BARCODE_ITF14,       BARCODE_CODE39,
-    BARCODE_EXCODE39,    BARCODE_LOGMARS,   BARCODE_CODE93,       BARCODE_EANX,        BARCODE_EAN14,
-    BARCODE_ISBNX,       BARCODE_NVE18,     BARCODE_UPCA,         BARCODE_UPCE,        BARCODE_CHANNEL,
+    BARCODE_CODE11,      BARCODE_CODE128,     BARCODE_EAN128,     BARCODE_C25LOGIC,    BARCODE_C25IATA,
+    BARCODE_C25IND,      BARCODE_C25INTER,    BARCODE_C25MATRIX,  BARCODE_ITF14,       BARCODE_CODE39,
+    BARCODE_EXCODE39,    BARCODE_LOGMARS,     BARCODE_CODE93,     BARCODE_EANX,        BARCODE_EAN14,
+    BARCODE_ISBNX,       BARCODE_NVE18,       BARCODE_UPCA,       BARCODE_UPCE,        BARCODE_CHANNEL,
     BARCODE_PLESSEY,     BARCODE_MSI_PLESSEY, BARCODE_TELEPEN,    BARCODE_TELEPEN_NUM, BARCODE_CODABAR,
-    BARCODE_CODE32,      BARCODE_PHARMA,    BARCODE_PHARMA_TWO,   BARCODE_PZN,         BARCODE_PZN,
-    BARCODE_AUSPOST,     BARCODE_AUSREPLY,  BARCODE_AUSROUTE,     BARCODE_AUSREDIRECT, BARCODE_DAFT,
-    BARCODE_DPIDENT,     BARCODE_DPLEIT,    BARCODE_FIM,          BARCODE_JAPANPOST,   BARCODE_KIX,
-    BARCODE_KOREAPOST,   BARCODE_PLANET,    BARCODE_POSTNET,      BARCODE_RM4SCC,      BARCODE_PDF417,
+    BARCODE_CODE32,      BARCODE_PHARMA,      BARCODE_PHARMA_TWO, BARCODE_PZN,         BARCODE_PZN,
+    BARCODE_AUSPOST,     BARCODE_AUSREPLY,    BARCODE_AUSROUTE,   BARCODE_AUSREDIRECT, BARCODE_DAFT,
+    BARCODE_DPIDENT,     BARCODE_DPLEIT,      BARCODE_FIM,        BARCODE_JAPANPOST,   BARCODE_KIX,
+    BARCODE_KOREAPOST,   BARCODE_PLANET,      BARCODE_POSTNET,    BARCODE_RM4SCC,      BARCODE_PDF417,
     BARCODE_PDF417TRUNC, BARCODE_MICROPDF417, BARCODE_QRCODE,     BARCODE_MICROQR,     BARCODE_AZTEC,
-    BARCODE_AZRUNE,      BARCODE_DATAMATRIX, BARCODE_MAXICODE,
+    BARCODE_AZRUNE,      BARCODE_DATAMATRIX,  BARCODE_MAXICODE,
 };
 
 // Keeps the nesting count of the base paint right on every way out.
@@ -117,7 +132,9 @@ void TBarcodeCustomBase::DeleteSymbol() {
   FSymbol = nullptr;
 }
 
-void TBarcodeCustomBase::PaintOnCanvas(TCanvas& ACanvas, const TRect& ARect) { IntfPaintOnCanvas(ACanvas, ARect); }
+void TBarcodeCustomBase::PaintOnCanvas(TCanvas& ACanvas, const TRect& ARect) {
+  IntfPaintOnCanvas(ACanvas, ARect);
+}
 
 void TBarcodeCustomBase::InitSymbol(int32_t ASymbology) {
   if (ASymbology == -1) return;
@@ -441,9 +458,10 @@ void TSimpleBarcode::RenderSymbol(int32_t xLeft, int32_t yTop, int32_t /*ASymbol
   for (int32_t r = 0; r < symbol->rows; ++r) {
     // Rounded shares are not corrected to add up: the symbol may come out a pixel short or long.
     const int32_t h =
-        total == 0 ? ASymbolHeight / symbol->rows
-                   : RoundToPixel(static_cast<double>(static_cast<int64_t>(symbol->row_height[r]) * ASymbolHeight) /
-                                  static_cast<double>(total));
+        total == 0
+            ? ASymbolHeight / symbol->rows
+            : RoundToPixel(static_cast<double>(static_cast<int64_t>(symbol->row_height[r]) * ASymbolHeight) /
+                           static_cast<double>(total));
     int32_t x = xLeft;
     bool dark = MODULE_IS_SET(symbol, r, 0);
     int32_t i = 0;
@@ -452,10 +470,11 @@ void TSimpleBarcode::RenderSymbol(int32_t xLeft, int32_t yTop, int32_t /*ASymbol
       while (i + run < symbol->width && MODULE_IS_SET(symbol, r, i + run) == dark) ++run;
       // Light runs only advance: the painter lays the background under the picture.
       if (dark) {
-        RENDER_PLOT_ADD_LINE(symbol,
-                             RENDER_PLOT_CREATE_LINE(static_cast<float>(x), static_cast<float>(y),
-                                                     static_cast<float>(run * AFactor), static_cast<float>(h)),
-                             last);
+        RENDER_PLOT_ADD_LINE(
+            symbol,
+            RENDER_PLOT_CREATE_LINE(static_cast<float>(x), static_cast<float>(y),
+                                    static_cast<float>(run * AFactor), static_cast<float>(h)),
+            last);
       }
       i += run;
       x += run * AFactor;
@@ -471,27 +490,30 @@ void TSimpleBarcode::RenderText(int32_t ASymbolWidth, int32_t ASymbolStart, int3
   const std::string text = symbol->GetText();
   PBcRenderString last = nullptr;
   RENDER_PLOT_ADD_STRING(symbol, reinterpret_cast<const uint8_t*>(text.c_str()),
-                         static_cast<float>(ASymbolWidth / 2 + ASymbolStart), static_cast<float>(ATextPos), 0.0f,
-                         0.0f, last);
+                         static_cast<float>(ASymbolWidth / 2 + ASymbolStart), static_cast<float>(ATextPos),
+                         0.0f, 0.0f, last);
 }
 
-void TSimpleBarcode::RenderBearerBars(int32_t AWidth, int32_t AHeight, int32_t ABorder, PBcRenderLine& ALastLine) {
+void TSimpleBarcode::RenderBearerBars(int32_t AWidth, int32_t AHeight, int32_t ABorder,
+                                      PBcRenderLine& ALastLine) {
   bc_symbol* symbol = SymbolRecord();
-  RENDER_PLOT_ADD_LINE(symbol, RENDER_PLOT_CREATE_LINE(0.0f, 0.0f, static_cast<float>(AWidth), static_cast<float>(ABorder)),
-                       ALastLine);
+  RENDER_PLOT_ADD_LINE(
+      symbol, RENDER_PLOT_CREATE_LINE(0.0f, 0.0f, static_cast<float>(AWidth), static_cast<float>(ABorder)),
+      ALastLine);
   RENDER_PLOT_ADD_LINE(symbol,
-                       RENDER_PLOT_CREATE_LINE(0.0f, static_cast<float>(AHeight + ABorder), static_cast<float>(AWidth),
-                                               static_cast<float>(ABorder)),
+                       RENDER_PLOT_CREATE_LINE(0.0f, static_cast<float>(AHeight + ABorder),
+                                               static_cast<float>(AWidth), static_cast<float>(ABorder)),
                        ALastLine);
 }
 
 void TSimpleBarcode::RenderBox(int32_t AWidth, int32_t AHeight, int32_t ABorder, PBcRenderLine& ALastLine) {
   bc_symbol* symbol = SymbolRecord();
   const auto fullHeight = static_cast<float>(AHeight + 2 * ABorder);
-  RENDER_PLOT_ADD_LINE(symbol, RENDER_PLOT_CREATE_LINE(0.0f, 0.0f, static_cast<float>(ABorder), fullHeight), ALastLine);
+  RENDER_PLOT_ADD_LINE(symbol, RENDER_PLOT_CREATE_LINE(0.0f, 0.0f, static_cast<float>(ABorder), fullHeight),
+                       ALastLine);
   RENDER_PLOT_ADD_LINE(symbol,
-                       RENDER_PLOT_CREATE_LINE(static_cast<float>(AWidth - ABorder), 0.0f, static_cast<float>(ABorder),
-                                               fullHeight),
+                       RENDER_PLOT_CREATE_LINE(static_cast<float>(AWidth - ABorder), 0.0f,
+                                               static_cast<float>(ABorder), fullHeight),
                        ALastLine);
 }
 
@@ -557,7 +579,9 @@ void TSimpleBarcode::IntfPaintOnCanvas(TCanvas& aTargetCanvas, const TRect& aRec
   DrawBarcode(drawer, 1.0);
 }
 
-void TSimpleBarcode::PaintOnCanvas(TCanvas& ACanvas, const TRect& ARect) { IntfPaintOnCanvas(ACanvas, ARect); }
+void TSimpleBarcode::PaintOnCanvas(TCanvas& ACanvas, const TRect& ARect) {
+  IntfPaintOnCanvas(ACanvas, ARect);
+}
 
 void TSimpleBarcode::DrawBarcode(TBasicBarcodeDrawer& ADrawer, double AFactor) {
   const bc_symbol* symbol = SymbolRecord();
@@ -627,9 +651,9 @@ int32_t TBarcodeSquare::CalcFactor(int32_t AWidth, int32_t AHeight) {
   return factor == 0 ? 1 : factor;
 }
 
-void TBarcodeSquare::CalcSize(int32_t AFactor, int32_t& ATotalWidth, int32_t& ATotalHeight, int32_t& ASymbolWidth,
-                              int32_t& ASymbolHeight, int32_t& ATextWidth, int32_t& ATextHeight,
-                              int32_t& ABorderWidth, int32_t& AWhitespaceWidth) {
+void TBarcodeSquare::CalcSize(int32_t AFactor, int32_t& ATotalWidth, int32_t& ATotalHeight,
+                              int32_t& ASymbolWidth, int32_t& ASymbolHeight, int32_t& ATextWidth,
+                              int32_t& ATextHeight, int32_t& ABorderWidth, int32_t& AWhitespaceWidth) {
   const bc_symbol* symbol = SymbolRecord();
   if (symbol == nullptr) return;
   ABorderWidth = Margin();
@@ -642,9 +666,12 @@ void TBarcodeSquare::CalcSize(int32_t AFactor, int32_t& ATotalWidth, int32_t& AT
   ATotalHeight = ATotalWidth;
 }
 
-int32_t TBarcodeSquare::CalcSymbolStart(int32_t ABorderWidth, int32_t /*AWhiteSpaceWidth*/) { return ABorderWidth; }
+int32_t TBarcodeSquare::CalcSymbolStart(int32_t ABorderWidth, int32_t /*AWhiteSpaceWidth*/) {
+  return ABorderWidth;
+}
 
-void TBarcodeSquare::CalculatePreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight, bool WithThemeSpace) {
+void TBarcodeSquare::CalculatePreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight,
+                                            bool WithThemeSpace) {
   TSimpleBarcode::CalculatePreferredSize(PreferredWidth, PreferredHeight, WithThemeSpace);
   if (SymbolRecord() == nullptr) {
     PreferredWidth = ClassInfo().DefaultSize.cx;
@@ -703,24 +730,28 @@ void RegisterBarcodeClasses() {
   // ParentFont, AutoSize, Align, the events) come from TGraphicControl.
   RegisterAbstractClass("TBarcodeCustomBase", "TGraphicControl");
   RegisterAbstractClass("TBarcodeCustomText", "TBarcodeCustomBase");
-  RegisterProperty<TBarcodeCustomText>("TBarcodeCustomText", "Text",
-                                       [](TBarcodeCustomText& X, const TPropertyValue& V) { X.SetText(V.AsString()); });
+  RegisterProperty<TBarcodeCustomText>(
+      "TBarcodeCustomText", "Text",
+      [](TBarcodeCustomText& X, const TPropertyValue& V) { X.SetText(V.AsString()); });
   using TCB = TCustomBarcode;
   RegisterAbstractClass("TCustomBarcode", "TBarcodeCustomText");
   RegisterProperty<TCB>("TCustomBarcode", "BackgroundColor",
                         [](TCB& X, const TPropertyValue& V) { X.SetBackgroundColor(V.AsColor()); });
   RegisterProperty<TCB>("TCustomBarcode", "ForegroundColor",
                         [](TCB& X, const TPropertyValue& V) { X.SetForegroundColor(V.AsColor()); });
-  RegisterProperty<TCB>("TCustomBarcode", "Margin", [](TCB& X, const TPropertyValue& V) { X.SetMargin(V.AsInteger()); });
-  RegisterProperty<TCB>("TCustomBarcode", "Scale", [](TCB& X, const TPropertyValue& V) { X.SetScale(V.AsInteger()); });
+  RegisterProperty<TCB>("TCustomBarcode", "Margin",
+                        [](TCB& X, const TPropertyValue& V) { X.SetMargin(V.AsInteger()); });
+  RegisterProperty<TCB>("TCustomBarcode", "Scale",
+                        [](TCB& X, const TPropertyValue& V) { X.SetScale(V.AsInteger()); });
   RegisterAbstractClass("TSimpleBarcode", "TCustomBarcode");
   RegisterProperty<TSimpleBarcode>(
       "TSimpleBarcode", "RecommendedSymbolSize",
       [](TSimpleBarcode& X, const TPropertyValue& V) { X.SetRecommendedSymbolSize(V.AsBoolean()); });
   RegisterAbstractClass("TBarcodeSquare", "TSimpleBarcode");
   RegisterComponentClass<TBarcodeQR>("TBarcodeQR", "TBarcodeSquare");
-  RegisterProperty<TBarcodeQR>("TBarcodeQR", "ECCLevel",
-                               [](TBarcodeQR& X, const TPropertyValue& V) { X.SetECCLevel(ReadECCLevel(V)); });
+  RegisterProperty<TBarcodeQR>("TBarcodeQR", "ECCLevel", [](TBarcodeQR& X, const TPropertyValue& V) {
+    X.SetECCLevel(ReadECCLevel(V));
+  });
 }
 
 namespace {

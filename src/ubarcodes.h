@@ -15,6 +15,7 @@
 #include "symbol_types.h"
 #include "udrawers.h"
 
+// clang-format off
 enum TBarcodeType : int32_t {
   bctCode11, bctCode128, bctEAN128, bctCode25DataLogic, bctCode25IATA, bctCode25Industrial,
   bctCode25Interleaved, bctCode25Standard, bctITF14, bctCode39, bctCode39Ext, bctLOGMARS, bctCode93,
@@ -25,6 +26,7 @@ enum TBarcodeType : int32_t {
   bctJapanPost, bctKix, bctKoreaPost, bctPlanet, bctPostNet, bctRM4SCC, bctPDF417, bctPDF417trunc,
   bctMicroPDF417, bctQR, bctMicroQR, bctAztec, bctAztecRune, bctDataMatrix, bctMaxicode
 };
+// clang-format on
 using TBarcodeTypes = TSet<TBarcodeType>;
 
 enum TBarcodeBearerBarMode : int32_t { bbmNone, bbmBearerBars, bbmBox };
@@ -49,12 +51,12 @@ int32_t FontSizeFromFontData(int32_t AHeight, int32_t APixelsPerInch);
 // What the base constructors need to know about the class actually being built. C++ runs a base
 // constructor as the base class, so the final class hands its facts down explicitly.
 struct TBarcodeClassInfo {
-  const char* ClassName;             // also the sample text
-  TSize DefaultSize;                 // GetControlClassDefaultSize of the class
-  int32_t RecommendedScale;          // what its SetRecommendedSymbolSizeParams puts in FScale
-  int32_t RecommendedSymbolHeight;   // ... and in FSymbolHeight
-  TBarcodeType BarcodeType;          // the type the class starts with
-  TBarcodeTypes ValidBarcodeTypes;   // the types the class accepts
+  const char* ClassName;            // also the sample text
+  TSize DefaultSize;                // GetControlClassDefaultSize of the class
+  int32_t RecommendedScale;         // what its SetRecommendedSymbolSizeParams puts in FScale
+  int32_t RecommendedSymbolHeight;  // ... and in FSymbolHeight
+  TBarcodeType BarcodeType;         // the type the class starts with
+  TBarcodeTypes ValidBarcodeTypes;  // the types the class accepts
 };
 
 class TBarcodeCustomBase : public TGraphicControl {
@@ -202,9 +204,9 @@ class TSimpleBarcode : public TCustomBarcode {
 
   // Virtual operations introduced here, in slot order.
   virtual int32_t CalcFactor(int32_t AWidth, int32_t AHeight);
-  virtual void CalcSize(int32_t AFactor, int32_t& ATotalWidth, int32_t& ATotalHeight,
-                        int32_t& ASymbolWidth, int32_t& ASymbolHeight, int32_t& ATextWidth,
-                        int32_t& ATextHeight, int32_t& ABorderWidth, int32_t& AWhitespaceWidth);
+  virtual void CalcSize(int32_t AFactor, int32_t& ATotalWidth, int32_t& ATotalHeight, int32_t& ASymbolWidth,
+                        int32_t& ASymbolHeight, int32_t& ATextWidth, int32_t& ATextHeight,
+                        int32_t& ABorderWidth, int32_t& AWhitespaceWidth);
   virtual int32_t CalcSymbolStart(int32_t ABorderWidth, int32_t AWhiteSpaceWidth);
   virtual void DrawBarcode(TBasicBarcodeDrawer& ADrawer, double AFactor);
   virtual void Render(int32_t AWidth, int32_t AHeight);
@@ -243,8 +245,8 @@ class TBarcodeSquare : public TSimpleBarcode {
                               bool WithThemeSpace) override;
   int32_t CalcFactor(int32_t AWidth, int32_t AHeight) override;
   void CalcSize(int32_t AFactor, int32_t& ATotalWidth, int32_t& ATotalHeight, int32_t& ASymbolWidth,
-                int32_t& ASymbolHeight, int32_t& ATextWidth, int32_t& ATextHeight,
-                int32_t& ABorderWidth, int32_t& AWhitespaceWidth) override;
+                int32_t& ASymbolHeight, int32_t& ATextWidth, int32_t& ATextHeight, int32_t& ABorderWidth,
+                int32_t& AWhitespaceWidth) override;
   int32_t CalcSymbolStart(int32_t ABorderWidth, int32_t AWhiteSpaceWidth) override;
 };
 

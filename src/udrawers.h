@@ -15,8 +15,8 @@ struct TDrawerPoint {
 
 // A regular hexagon about the origin with its vertical sides at x = -1 and x = 1; corner 0
 // is the bottom one and, with y growing downwards, the corners run clockwise on the screen.
-inline constexpr double HEXAGON_H = 0.5773502691896258;    // 1 / sqrt(3) in doubles
-inline constexpr double HEXAGON_HH = 1.1547005383792517;   // 2 * HEXAGON_H
+inline constexpr double HEXAGON_H = 0.5773502691896258;   // 1 / sqrt(3) in doubles
+inline constexpr double HEXAGON_HH = 1.1547005383792517;  // 2 * HEXAGON_H
 inline constexpr std::array<TDrawerPoint, 6> HEXAGON = {{
     {0, HEXAGON_HH},
     {-1, HEXAGON_H},

@@ -1,7 +1,8 @@
 // Generates src/symbol/symbol_sjis.cpp, the Unicode -> Shift JIS table of the QR Code encoder.
 //
 // Build and run from the repository root (Linux, GNU C library):
-//   g++ -std=c++20 -O2 -Wall -Wextra tools/gen_sjis.cpp -o /tmp/gen_sjis && /tmp/gen_sjis > src/symbol/symbol_sjis.cpp
+//   g++ -std=c++20 -O2 -Wall -Wextra tools/gen_sjis.cpp -o /tmp/gen_sjis && /tmp/gen_sjis >
+//   src/symbol/symbol_sjis.cpp
 //
 // The pairs come from the C library's own SJIS converter (iconv), restricted to the two-byte
 // part of JIS X 0208 (lead bytes 0x81-0x84, 0x88-0x9F, 0xE0-0xEA; codes 0x8140..0xEAA4), with
@@ -37,8 +38,7 @@ constexpr int32_t kLastCode = 0xEAA4;
 }
 
 bool IsTableLead(int lead) {
-  return (lead >= 0x81 && lead <= 0x84) || (lead >= 0x88 && lead <= 0x9F) ||
-         (lead >= 0xE0 && lead <= 0xEA);
+  return (lead >= 0x81 && lead <= 0x84) || (lead >= 0x88 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEA);
 }
 
 bool IsTrail(int trail) { return trail >= 0x40 && trail <= 0xFC && trail != 0x7F; }
@@ -111,8 +111,7 @@ void ApplyParticularRows(std::map<int32_t, int32_t>& pairs) {
 std::vector<Pair> SortedByCodePoint(const std::map<int32_t, int32_t>& pairs) {
   std::vector<Pair> table;
   for (const auto& [sjis, unicode] : pairs) table.push_back({unicode, sjis});
-  std::sort(table.begin(), table.end(),
-            [](const Pair& a, const Pair& b) { return a.unicode < b.unicode; });
+  std::sort(table.begin(), table.end(), [](const Pair& a, const Pair& b) { return a.unicode < b.unicode; });
   for (size_t i = 1; i < table.size(); ++i)
     if (table[i - 1].unicode == table[i].unicode) {
       std::fprintf(stderr, "gen_sjis: U+%04X paired twice (0x%04X, 0x%04X)\n",
@@ -150,8 +149,8 @@ void Emit(const std::vector<Pair>& table) {
 int main() {
   std::map<int32_t, int32_t> pairs = ConverterPairs();
   if (static_cast<int>(pairs.size()) != kExpectedJis) {
-    std::fprintf(stderr, "gen_sjis: converter gave %zu JIS X 0208 codes, expected %d\n",
-                 pairs.size(), kExpectedJis);
+    std::fprintf(stderr, "gen_sjis: converter gave %zu JIS X 0208 codes, expected %d\n", pairs.size(),
+                 kExpectedJis);
     return 1;
   }
   ApplyParticularRows(pairs);

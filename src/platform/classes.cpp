@@ -8,59 +8,59 @@
 #include <typeinfo>
 
 std::string TObject::ClassName() const {
-    const char* Mangled = typeid(*this).name();
-    int Status = 0;
-    std::unique_ptr<char, void (*)(void*)> Demangled(
-        abi::__cxa_demangle(Mangled, nullptr, nullptr, &Status), std::free);
-    if (Status != 0 || !Demangled) return Mangled;
-    std::string Name = Demangled.get();
-    // Only the class's own name, as declared, without any enclosing namespace.
-    const auto Colon = Name.rfind("::");
-    return Colon == std::string::npos ? Name : Name.substr(Colon + 2);
+  const char* Mangled = typeid(*this).name();
+  int Status = 0;
+  std::unique_ptr<char, void (*)(void*)> Demangled(abi::__cxa_demangle(Mangled, nullptr, nullptr, &Status),
+                                                   std::free);
+  if (Status != 0 || !Demangled) return Mangled;
+  std::string Name = Demangled.get();
+  // Only the class's own name, as declared, without any enclosing namespace.
+  const auto Colon = Name.rfind("::");
+  return Colon == std::string::npos ? Name : Name.substr(Colon + 2);
 }
 
 TComponent::TComponent(TComponent* AOwner) {
-    if (AOwner != nullptr) AOwner->InsertComponent(this);
+  if (AOwner != nullptr) AOwner->InsertComponent(this);
 }
 
 TComponent::~TComponent() {
-    BeginDestroy();
-    DestroyComponents();
-    if (FOwner != nullptr) FOwner->RemoveComponent(this);
+  BeginDestroy();
+  DestroyComponents();
+  if (FOwner != nullptr) FOwner->RemoveComponent(this);
 }
 
 void TComponent::DestroyComponents() {
-    // Last created first; each removes itself from the list.
-    while (!FComponents.empty()) {
-        TComponent* Last = FComponents.back();
-        Last->BeginDestroy();
-        delete Last;
-    }
+  // Last created first; each removes itself from the list.
+  while (!FComponents.empty()) {
+    TComponent* Last = FComponents.back();
+    Last->BeginDestroy();
+    delete Last;
+  }
 }
 
 TComponent* TComponent::FindComponent(const std::string& AName) const {
-    for (TComponent* Component : FComponents)
-        if (!AName.empty() && Component->Name() == AName) return Component;
-    return nullptr;
+  for (TComponent* Component : FComponents)
+    if (!AName.empty() && Component->Name() == AName) return Component;
+  return nullptr;
 }
 
 void TComponent::SetLoading(bool AValue) {
-    if (AValue) {
-        FComponentState.Include(csLoading);
-        FComponentState.Include(csReading);
-    } else {
-        FComponentState.Exclude(csLoading);
-        FComponentState.Exclude(csReading);
-    }
+  if (AValue) {
+    FComponentState.Include(csLoading);
+    FComponentState.Include(csReading);
+  } else {
+    FComponentState.Exclude(csLoading);
+    FComponentState.Exclude(csReading);
+  }
 }
 
 void TComponent::InsertComponent(TComponent* AComponent) {
-    AComponent->FOwner = this;
-    FComponents.push_back(AComponent);
+  AComponent->FOwner = this;
+  FComponents.push_back(AComponent);
 }
 
 void TComponent::RemoveComponent(TComponent* AComponent) {
-    auto It = std::find(FComponents.begin(), FComponents.end(), AComponent);
-    if (It != FComponents.end()) FComponents.erase(It);
-    AComponent->FOwner = nullptr;
+  auto It = std::find(FComponents.begin(), FComponents.end(), AComponent);
+  if (It != FComponents.end()) FComponents.erase(It);
+  AComponent->FOwner = nullptr;
 }

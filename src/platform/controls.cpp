@@ -14,27 +14,27 @@ TControl::TControl(TComponent* AOwner) : TControl(AOwner, TWidgetKind::Plain) {}
 TControl::TControl(TComponent* AOwner, TWidgetKind AKind) : TComponent(AOwner) { InitControl(AKind); }
 
 void TControl::InitControl(TWidgetKind AKind) {
-    qtbackend::EnsureApplication();
-    FTopLevel = AKind == TWidgetKind::Form;
-    FHandle = std::make_unique<TWidgetBridge>(this, FTopLevel);
-    if (AKind == TWidgetKind::Edit) FHandle->CreateLineEdit();
-    FHandle->resize(0, 0);
-    FFont = std::make_unique<TFont>();
-    FFont->SetOnChange([this](TObject* Sender) {
-        ApplyFontToHandle();
-        FontChanged(Sender);
-        if (auto* Container = dynamic_cast<TWinControl*>(this))
-            for (TControl* Child : Container->FControls) Child->ParentFontChanged();
-    });
+  qtbackend::EnsureApplication();
+  FTopLevel = AKind == TWidgetKind::Form;
+  FHandle = std::make_unique<TWidgetBridge>(this, FTopLevel);
+  if (AKind == TWidgetKind::Edit) FHandle->CreateLineEdit();
+  FHandle->resize(0, 0);
+  FFont = std::make_unique<TFont>();
+  FFont->SetOnChange([this](TObject* Sender) {
     ApplyFontToHandle();
+    FontChanged(Sender);
+    if (auto* Container = dynamic_cast<TWinControl*>(this))
+      for (TControl* Child : Container->FControls) Child->ParentFontChanged();
+  });
+  ApplyFontToHandle();
 }
 
 TControl::~TControl() {
-    BeginDestroy();
-    if (FHandle) FHandle->Detach();
-    if (FParent != nullptr) FParent->RemoveControl(this);
-    FParent = nullptr;
-    FHandle.reset();
+  BeginDestroy();
+  if (FHandle) FHandle->Detach();
+  if (FParent != nullptr) FParent->RemoveControl(this);
+  FParent = nullptr;
+  FHandle.reset();
 }
 
 void TControl::SetLeft(int32_t AValue) { SetBounds(AValue, FTop, FWidth, FHeight); }
@@ -43,170 +43,171 @@ void TControl::SetWidth(int32_t AValue) { SetBounds(FLeft, FTop, AValue, FHeight
 void TControl::SetHeight(int32_t AValue) { SetBounds(FLeft, FTop, FWidth, AValue); }
 
 void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
-    AWidth = std::max(0, AWidth);
-    AHeight = std::max(0, AHeight);
-    if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
-    FLeft = ALeft;
-    FTop = ATop;
-    FWidth = AWidth;
-    FHeight = AHeight;
-    SyncHandleGeometry();
-    BoundsChanged();
-    CheckResize();
+  AWidth = std::max(0, AWidth);
+  AHeight = std::max(0, AHeight);
+  if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  FLeft = ALeft;
+  FTop = ATop;
+  FWidth = AWidth;
+  FHeight = AHeight;
+  SyncHandleGeometry();
+  BoundsChanged();
+  CheckResize();
 }
 
 void TControl::SetInitialBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
-    if (IsLoading() || (Owner() != nullptr && Owner()->IsLoading())) return;
-    SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (IsLoading() || (Owner() != nullptr && Owner()->IsLoading())) return;
+  SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
 void TControl::SyncHandleGeometry() {
-    if (!FHandle) return;
-    if (FTopLevel) FHandle->resize(FWidth, FHeight);
-    else FHandle->setGeometry(FLeft, FTop, FWidth, FHeight);
+  if (!FHandle) return;
+  if (FTopLevel)
+    FHandle->resize(FWidth, FHeight);
+  else
+    FHandle->setGeometry(FLeft, FTop, FWidth, FHeight);
 }
 
 void TControl::SyncHandleVisibility() {
-    if (!FHandle) return;
-    if (FTopLevel) return;  // top-level windows are shown by their form
-    FHandle->setVisible(FVisible && FParent != nullptr);
+  if (!FHandle) return;
+  if (FTopLevel) return;  // top-level windows are shown by their form
+  FHandle->setVisible(FVisible && FParent != nullptr);
 }
 
 void TControl::SetColor(TColor AValue) {
-    if (AValue == FColor) return;
-    FColor = AValue;
-    FParentColor = false;
-    Invalidate();
-    if (auto* Container = dynamic_cast<TWinControl*>(this))
-        for (TControl* Child : Container->FControls)
-            if (Child->FParentColor) {
-                Child->FColor = AValue;
-                Child->Invalidate();
-            }
+  if (AValue == FColor) return;
+  FColor = AValue;
+  FParentColor = false;
+  Invalidate();
+  if (auto* Container = dynamic_cast<TWinControl*>(this))
+    for (TControl* Child : Container->FControls)
+      if (Child->FParentColor) {
+        Child->FColor = AValue;
+        Child->Invalidate();
+      }
 }
 
 void TControl::SetParentColor(bool AValue) {
-    if (AValue == FParentColor) return;
-    FParentColor = AValue;
-    if (AValue && FParent != nullptr) {
-        FColor = FParent->FColor;
-        Invalidate();
-    }
+  if (AValue == FParentColor) return;
+  FParentColor = AValue;
+  if (AValue && FParent != nullptr) {
+    FColor = FParent->FColor;
+    Invalidate();
+  }
 }
 
 TColor TControl::GetDefaultColor(TDefaultColorType ADefaultColorType) {
-    if (ADefaultColorType == dctBrush && FParentColor && FParent != nullptr)
-        return FParent->FColor == clDefault ? FParent->GetDefaultColor(dctBrush)
-                                            : ColorToRGB(FParent->FColor);
-    return ColorToRGB(ADefaultColorType == dctBrush ? clWindow : clWindowText);
+  if (ADefaultColorType == dctBrush && FParentColor && FParent != nullptr)
+    return FParent->FColor == clDefault ? FParent->GetDefaultColor(dctBrush) : ColorToRGB(FParent->FColor);
+  return ColorToRGB(ADefaultColorType == dctBrush ? clWindow : clWindowText);
 }
 
 void TControl::SetParentFont(bool AValue) {
-    if (AValue == FParentFont) return;
-    FParentFont = AValue;
-    if (AValue) ParentFontChanged();
+  if (AValue == FParentFont) return;
+  FParentFont = AValue;
+  if (AValue) ParentFontChanged();
 }
 
 void TControl::ParentFontChanged() {
-    if (!FParentFont || FParent == nullptr) return;
-    FUpdatingParentFont = true;
-    try {
-        FFont->Assign(FParent->Font());
-    } catch (...) {
-        FUpdatingParentFont = false;
-        throw;
-    }
+  if (!FParentFont || FParent == nullptr) return;
+  FUpdatingParentFont = true;
+  try {
+    FFont->Assign(FParent->Font());
+  } catch (...) {
     FUpdatingParentFont = false;
+    throw;
+  }
+  FUpdatingParentFont = false;
 }
 
 void TControl::ApplyFontToHandle() {
-    if (FHandle) FHandle->setFont(qtbackend::ToQFont(*FFont));
+  if (FHandle) FHandle->setFont(qtbackend::ToQFont(*FFont));
 }
 
 void TControl::FontChanged(TObject*) {
-    if (!FUpdatingParentFont) FParentFont = false;
-    Invalidate();
-    InvalidatePreferredSize();
-    AdjustSize();
+  if (!FUpdatingParentFont) FParentFont = false;
+  Invalidate();
+  InvalidatePreferredSize();
+  AdjustSize();
 }
 
 void TControl::SetVisible(bool AValue) {
-    if (AValue == FVisible) return;
-    FVisible = AValue;
-    SyncHandleVisibility();
-    if (AValue) CheckResize();
+  if (AValue == FVisible) return;
+  FVisible = AValue;
+  SyncHandleVisibility();
+  if (AValue) CheckResize();
 }
 
 bool TControl::IsVisible() const {
-    for (const TControl* Control = this; Control != nullptr; Control = Control->FParent)
-        if (!Control->FVisible) return false;
-    return true;
+  for (const TControl* Control = this; Control != nullptr; Control = Control->FParent)
+    if (!Control->FVisible) return false;
+  return true;
 }
 
 void TControl::SetEnabled(bool AValue) {
-    if (AValue == FEnabled) return;
-    FEnabled = AValue;
-    if (FHandle) FHandle->setEnabled(AValue);
+  if (AValue == FEnabled) return;
+  FEnabled = AValue;
+  if (FHandle) FHandle->setEnabled(AValue);
 }
 
 void TControl::SetParent(TWinControl* AParent) {
-    if (AParent == FParent) return;
-    if (AParent == this) throw Exception("A control cannot be its own parent");
-    if (FParent != nullptr) FParent->RemoveControl(this);
-    FParent = AParent;
-    if (AParent != nullptr) AParent->InsertControl(this);
-    if (FHandle) {
-        FHandle->setParent(AParent != nullptr ? AParent->Handle() : nullptr);
-        SyncHandleGeometry();
-        SyncHandleVisibility();
-    }
-    if (AParent != nullptr) {
-        if (FParentColor) FColor = AParent->FColor;
-        ParentFontChanged();
-    }
-    CheckResize();
+  if (AParent == FParent) return;
+  if (AParent == this) throw Exception("A control cannot be its own parent");
+  if (FParent != nullptr) FParent->RemoveControl(this);
+  FParent = AParent;
+  if (AParent != nullptr) AParent->InsertControl(this);
+  if (FHandle) {
+    FHandle->setParent(AParent != nullptr ? AParent->Handle() : nullptr);
+    SyncHandleGeometry();
+    SyncHandleVisibility();
+  }
+  if (AParent != nullptr) {
+    if (FParentColor) FColor = AParent->FColor;
+    ParentFontChanged();
+  }
+  CheckResize();
 }
 
 void TControl::Invalidate() {
-    if (FHandle) FHandle->update();
+  if (FHandle) FHandle->update();
 }
 
 void TControl::Repaint() {
-    if (FHandle) FHandle->repaint();
+  if (FHandle) FHandle->repaint();
 }
 
 void TControl::RealSetText(const std::string& AValue) {
-    if (AValue == FCaption) return;
-    FCaption = AValue;
-    Invalidate();
-    InvalidatePreferredSize();
-    AdjustSize();
+  if (AValue == FCaption) return;
+  FCaption = AValue;
+  Invalidate();
+  InvalidatePreferredSize();
+  AdjustSize();
 }
 
 void TControl::SetAutoSize(bool AValue) {
-    if (AValue == FAutoSize) return;
-    FAutoSize = AValue;
-    InvalidatePreferredSize();
-    AdjustSize();
+  if (AValue == FAutoSize) return;
+  FAutoSize = AValue;
+  InvalidatePreferredSize();
+  AdjustSize();
 }
 
 void TControl::InvalidatePreferredSize() { FPreferredSizeValid = false; }
 
 void TControl::GetPreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight, bool,
                                 bool WithThemeSpace) {
-    PreferredWidth = 0;
-    PreferredHeight = 0;
-    CalculatePreferredSize(PreferredWidth, PreferredHeight, WithThemeSpace);
-    FPreferredSizeValid = true;
+  PreferredWidth = 0;
+  PreferredHeight = 0;
+  CalculatePreferredSize(PreferredWidth, PreferredHeight, WithThemeSpace);
+  FPreferredSizeValid = true;
 }
 
 void TControl::AdjustSize() {
-    if (!FAutoSize || AutoSizeDelayed() || IsDestroying()) return;
-    int32_t PreferredWidth = 0;
-    int32_t PreferredHeight = 0;
-    GetPreferredSize(PreferredWidth, PreferredHeight);
-    SetBounds(FLeft, FTop, PreferredWidth > 0 ? PreferredWidth : FWidth,
-              PreferredHeight > 0 ? PreferredHeight : FHeight);
+  if (!FAutoSize || AutoSizeDelayed() || IsDestroying()) return;
+  int32_t PreferredWidth = 0;
+  int32_t PreferredHeight = 0;
+  GetPreferredSize(PreferredWidth, PreferredHeight);
+  SetBounds(FLeft, FTop, PreferredWidth > 0 ? PreferredWidth : FWidth,
+            PreferredHeight > 0 ? PreferredHeight : FHeight);
 }
 
 void TControl::CalculatePreferredSize(int32_t&, int32_t&, bool) {}
@@ -214,46 +215,46 @@ void TControl::CalculatePreferredSize(int32_t&, int32_t&, bool) {}
 void TControl::DisableAutoSizing() { ++FAutoSizingLock; }
 
 void TControl::EnableAutoSizing() {
-    if (FAutoSizingLock <= 0) return;
-    if (--FAutoSizingLock > 0) return;
-    // Reports held back by the lock are due now, here and below.
-    AdjustSize();
-    CheckResize();
-    if (auto* Container = dynamic_cast<TWinControl*>(this))
-        for (TControl* Child : std::vector<TControl*>(Container->FControls)) Child->CheckResize();
+  if (FAutoSizingLock <= 0) return;
+  if (--FAutoSizingLock > 0) return;
+  // Reports held back by the lock are due now, here and below.
+  AdjustSize();
+  CheckResize();
+  if (auto* Container = dynamic_cast<TWinControl*>(this))
+    for (TControl* Child : std::vector<TControl*>(Container->FControls)) Child->CheckResize();
 }
 
 bool TControl::AutoSizeDelayed() const {
-    if (IsLoading() || FAutoSizingLock > 0 || !FVisible) return true;
-    if (FParent == nullptr && !FTopLevel) return true;
-    for (const TControl* Up = FParent; Up != nullptr; Up = Up->FParent)
-        if (Up->IsLoading() || Up->FAutoSizingLock > 0) return true;
-    return false;
+  if (IsLoading() || FAutoSizingLock > 0 || !FVisible) return true;
+  if (FParent == nullptr && !FTopLevel) return true;
+  for (const TControl* Up = FParent; Up != nullptr; Up = Up->FParent)
+    if (Up->IsLoading() || Up->FAutoSizingLock > 0) return true;
+  return false;
 }
 
 void TControl::CheckResize() {
-    if (IsDestroying() || AutoSizeDelayed()) return;
-    const int32_t NewClientWidth = ClientWidth();
-    const int32_t NewClientHeight = ClientHeight();
-    if (FResizeReported && FLastResizeWidth == FWidth && FLastResizeHeight == FHeight &&
-        FLastResizeClientWidth == NewClientWidth && FLastResizeClientHeight == NewClientHeight)
-        return;
-    FResizeReported = true;
-    FLastResizeWidth = FWidth;
-    FLastResizeHeight = FHeight;
-    FLastResizeClientWidth = NewClientWidth;
-    FLastResizeClientHeight = NewClientHeight;
-    DoOnResize();
+  if (IsDestroying() || AutoSizeDelayed()) return;
+  const int32_t NewClientWidth = ClientWidth();
+  const int32_t NewClientHeight = ClientHeight();
+  if (FResizeReported && FLastResizeWidth == FWidth && FLastResizeHeight == FHeight &&
+      FLastResizeClientWidth == NewClientWidth && FLastResizeClientHeight == NewClientHeight)
+    return;
+  FResizeReported = true;
+  FLastResizeWidth = FWidth;
+  FLastResizeHeight = FHeight;
+  FLastResizeClientWidth = NewClientWidth;
+  FLastResizeClientHeight = NewClientHeight;
+  DoOnResize();
 }
 
 void TControl::DoOnResize() {
-    if (FOnResize) FOnResize(this);
+  if (FOnResize) FOnResize(this);
 }
 
 void TControl::Loaded() {
-    TComponent::Loaded();
-    AdjustSize();
-    CheckResize();
+  TComponent::Loaded();
+  AdjustSize();
+  CheckResize();
 }
 
 void TControl::PaintHandle() {}
@@ -265,67 +266,66 @@ TWinControl::TWinControl(TComponent* AOwner) : TControl(AOwner) {}
 TWinControl::TWinControl(TComponent* AOwner, TWidgetKind AKind) : TControl(AOwner, AKind) {}
 
 TWinControl::~TWinControl() {
-    BeginDestroy();
-    DestroyComponents();
-    // Children owned elsewhere lose their parent; their windows must not die with ours.
-    for (TControl* Child : std::vector<TControl*>(FControls)) {
-        Child->FParent = nullptr;
-        if (Child->FHandle) {
-            Child->FHandle->hide();
-            Child->FHandle->setParent(nullptr);
-        }
+  BeginDestroy();
+  DestroyComponents();
+  // Children owned elsewhere lose their parent; their windows must not die with ours.
+  for (TControl* Child : std::vector<TControl*>(FControls)) {
+    Child->FParent = nullptr;
+    if (Child->FHandle) {
+      Child->FHandle->hide();
+      Child->FHandle->setParent(nullptr);
     }
-    FControls.clear();
+  }
+  FControls.clear();
 }
 
 void TWinControl::InsertControl(TControl* AControl) { FControls.push_back(AControl); }
 
 void TWinControl::RemoveControl(TControl* AControl) {
-    auto It = std::find(FControls.begin(), FControls.end(), AControl);
-    if (It != FControls.end()) FControls.erase(It);
+  auto It = std::find(FControls.begin(), FControls.end(), AControl);
+  if (It != FControls.end()) FControls.erase(It);
 }
 
 void TWinControl::SetTabOrder(int32_t AValue) {
-    if (AValue == FTabOrder) return;
-    FTabOrder = AValue;
-    if (FParent != nullptr && !IsLoading()) FParent->UpdateTabOrder();
+  if (AValue == FTabOrder) return;
+  FTabOrder = AValue;
+  if (FParent != nullptr && !IsLoading()) FParent->UpdateTabOrder();
 }
 
 void TWinControl::SetTabStop(bool AValue) {
-    FTabStop = AValue;
-    if (Handle() && Handle()->LineEdit() == nullptr)
-        Handle()->setFocusPolicy(AValue ? Qt::StrongFocus : Qt::NoFocus);
+  FTabStop = AValue;
+  if (Handle() && Handle()->LineEdit() == nullptr)
+    Handle()->setFocusPolicy(AValue ? Qt::StrongFocus : Qt::NoFocus);
 }
 
 bool TWinControl::CanFocus() const {
-    return Handle() != nullptr && Handle()->FocusWidget()->focusPolicy() != Qt::NoFocus &&
-           IsVisible() && Enabled();
+  return Handle() != nullptr && Handle()->FocusWidget()->focusPolicy() != Qt::NoFocus && IsVisible() &&
+         Enabled();
 }
 
 void TWinControl::SetFocus() {
-    if (Handle() != nullptr) Handle()->FocusWidget()->setFocus(Qt::OtherFocusReason);
+  if (Handle() != nullptr) Handle()->FocusWidget()->setFocus(Qt::OtherFocusReason);
 }
 
 bool TWinControl::Focused() const { return Handle() != nullptr && Handle()->FocusWidget()->hasFocus(); }
 
 std::vector<TWinControl*> TWinControl::TabOrderList() const {
-    std::vector<TWinControl*> Focusable;
-    for (TControl* Child : FControls)
-        if (auto* Win = dynamic_cast<TWinControl*>(Child))
-            if (Win->Handle()->FocusWidget()->focusPolicy() != Qt::NoFocus) Focusable.push_back(Win);
-    // Controls without a tab order keep their creation order behind the numbered ones.
-    std::stable_sort(Focusable.begin(), Focusable.end(), [](TWinControl* A, TWinControl* B) {
-        const auto Key = [](TWinControl* C) { return C->FTabOrder < 0 ? INT32_MAX : C->FTabOrder; };
-        return Key(A) < Key(B);
-    });
-    return Focusable;
+  std::vector<TWinControl*> Focusable;
+  for (TControl* Child : FControls)
+    if (auto* Win = dynamic_cast<TWinControl*>(Child))
+      if (Win->Handle()->FocusWidget()->focusPolicy() != Qt::NoFocus) Focusable.push_back(Win);
+  // Controls without a tab order keep their creation order behind the numbered ones.
+  std::stable_sort(Focusable.begin(), Focusable.end(), [](TWinControl* A, TWinControl* B) {
+    const auto Key = [](TWinControl* C) { return C->FTabOrder < 0 ? INT32_MAX : C->FTabOrder; };
+    return Key(A) < Key(B);
+  });
+  return Focusable;
 }
 
 void TWinControl::UpdateTabOrder() {
-    const std::vector<TWinControl*> Focusable = TabOrderList();
-    for (size_t I = 1; I < Focusable.size(); ++I)
-        QWidget::setTabOrder(Focusable[I - 1]->Handle()->FocusWidget(),
-                             Focusable[I]->Handle()->FocusWidget());
+  const std::vector<TWinControl*> Focusable = TabOrderList();
+  for (size_t I = 1; I < Focusable.size(); ++I)
+    QWidget::setTabOrder(Focusable[I - 1]->Handle()->FocusWidget(), Focusable[I]->Handle()->FocusWidget());
 }
 
 // ---- TGraphicControl -------------------------------------------------------------------------------
@@ -335,30 +335,31 @@ TGraphicControl::TGraphicControl(TComponent* AOwner) : TControl(AOwner) {}
 TGraphicControl::~TGraphicControl() = default;
 
 void TGraphicControl::Paint() {
-    if (FOnPaint) FOnPaint(this);
+  if (FOnPaint) FOnPaint(this);
 }
 
 void TGraphicControl::PaintHandle() {
-    QPainter Painter(Handle());
-    FCanvas.Font().Assign(Font());
-    FCanvas.Brush().SetColor(Color() == clDefault ? GetDefaultColor(dctBrush) : Color());
-    FCanvas.Brush().SetStyle(bsSolid);
-    FCanvas.Impl().BindPainter(&Painter, QRect(0, 0, Width(), Height()));
-    struct TUnbind {
-        TCanvasImpl& Impl;
-        ~TUnbind() { Impl.Unbind(); }
-    } Unbind{FCanvas.Impl()};
-    Paint();
+  QPainter Painter(Handle());
+  FCanvas.Font().Assign(Font());
+  FCanvas.Brush().SetColor(Color() == clDefault ? GetDefaultColor(dctBrush) : Color());
+  FCanvas.Brush().SetStyle(bsSolid);
+  FCanvas.Impl().BindPainter(&Painter, QRect(0, 0, Width(), Height()));
+  struct TUnbind {
+    TCanvasImpl& Impl;
+    ~TUnbind() { Impl.Unbind(); }
+  } Unbind{FCanvas.Impl()};
+  Paint();
 }
 
 // ---- Painting into a bitmap ------------------------------------------------------------------------
 
 void PaintControlToBitmap(TControl& AControl, TBitmap& ABitmap) {
-    ABitmap.SetSize(AControl.Width(), AControl.Height());
-    if (ABitmap.Empty() || AControl.Handle() == nullptr) return;
-    ABitmap.Canvas().Impl().EndBitmapPainting();
-    QImage& Image = ABitmap.Image().Image;
-    Image.fill(Qt::white);
-    QApplication::sendPostedEvents();
-    AControl.Handle()->render(&Image, QPoint(0, 0), QRegion(), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+  ABitmap.SetSize(AControl.Width(), AControl.Height());
+  if (ABitmap.Empty() || AControl.Handle() == nullptr) return;
+  ABitmap.Canvas().Impl().EndBitmapPainting();
+  QImage& Image = ABitmap.Image().Image;
+  Image.fill(Qt::white);
+  QApplication::sendPostedEvents();
+  AControl.Handle()->render(&Image, QPoint(0, 0), QRegion(),
+                            QWidget::DrawWindowBackground | QWidget::DrawChildren);
 }

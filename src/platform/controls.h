@@ -16,212 +16,211 @@ enum TDefaultColorType { dctBrush, dctFont };
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
 class TControl : public TComponent {
-public:
-    explicit TControl(TComponent* AOwner);
-    ~TControl() override;
+ public:
+  explicit TControl(TComponent* AOwner);
+  ~TControl() override;
 
-    // ---- Bounds ----
-    int32_t Left() const { return FLeft; }
-    int32_t Top() const { return FTop; }
-    int32_t Width() const { return FWidth; }
-    int32_t Height() const { return FHeight; }
-    void SetLeft(int32_t AValue);
-    void SetTop(int32_t AValue);
-    void SetWidth(int32_t AValue);
-    void SetHeight(int32_t AValue);
-    virtual void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
-    // Sets the bounds, except while the control or its owner is being loaded.
-    void SetInitialBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
-    TRect BoundsRect() const { return Rect(FLeft, FTop, FLeft + FWidth, FTop + FHeight); }
-    virtual int32_t ClientWidth() const { return FWidth; }
-    virtual int32_t ClientHeight() const { return FHeight; }
-    virtual void SetClientWidth(int32_t AValue) { SetWidth(AValue); }
-    virtual void SetClientHeight(int32_t AValue) { SetHeight(AValue); }
-    TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
-    TAlign Align() const { return FAlign; }
-    void SetAlign(TAlign AValue) { FAlign = AValue; }
+  // ---- Bounds ----
+  int32_t Left() const { return FLeft; }
+  int32_t Top() const { return FTop; }
+  int32_t Width() const { return FWidth; }
+  int32_t Height() const { return FHeight; }
+  void SetLeft(int32_t AValue);
+  void SetTop(int32_t AValue);
+  void SetWidth(int32_t AValue);
+  void SetHeight(int32_t AValue);
+  virtual void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
+  // Sets the bounds, except while the control or its owner is being loaded.
+  void SetInitialBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
+  TRect BoundsRect() const { return Rect(FLeft, FTop, FLeft + FWidth, FTop + FHeight); }
+  virtual int32_t ClientWidth() const { return FWidth; }
+  virtual int32_t ClientHeight() const { return FHeight; }
+  virtual void SetClientWidth(int32_t AValue) { SetWidth(AValue); }
+  virtual void SetClientHeight(int32_t AValue) { SetHeight(AValue); }
+  TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
+  TAlign Align() const { return FAlign; }
+  void SetAlign(TAlign AValue) { FAlign = AValue; }
 
-    // ---- Colour ----
-    TColor Color() const { return FColor; }
-    // Stores a changed colour, turns ParentColor off and repaints.
-    virtual void SetColor(TColor AValue);
-    bool ParentColor() const { return FParentColor; }
-    void SetParentColor(bool AValue);
-    bool ColorIsStored() const { return !FParentColor; }
-    // The control's default background (dctBrush) or text (dctFont) colour, as RGB.
-    virtual TColor GetDefaultColor(TDefaultColorType ADefaultColorType);
+  // ---- Colour ----
+  TColor Color() const { return FColor; }
+  // Stores a changed colour, turns ParentColor off and repaints.
+  virtual void SetColor(TColor AValue);
+  bool ParentColor() const { return FParentColor; }
+  void SetParentColor(bool AValue);
+  bool ColorIsStored() const { return !FParentColor; }
+  // The control's default background (dctBrush) or text (dctFont) colour, as RGB.
+  virtual TColor GetDefaultColor(TDefaultColorType ADefaultColorType);
 
-    // ---- Font ----
-    TFont& Font() { return *FFont; }
-    const TFont& Font() const { return *FFont; }
-    void SetFont(const TFont& AValue) { FFont->Assign(AValue); }
-    bool ParentFont() const { return FParentFont; }
-    void SetParentFont(bool AValue);
+  // ---- Font ----
+  TFont& Font() { return *FFont; }
+  const TFont& Font() const { return *FFont; }
+  void SetFont(const TFont& AValue) { FFont->Assign(AValue); }
+  bool ParentFont() const { return FParentFont; }
+  void SetParentFont(bool AValue);
 
-    // ---- Visibility, parent, painting ----
-    bool Visible() const { return FVisible; }
-    virtual void SetVisible(bool AValue);
-    void Show() { SetVisible(true); }
-    void Hide() { SetVisible(false); }
-    // Visible and every parent visible.
-    bool IsVisible() const;
-    bool Enabled() const { return FEnabled; }
-    void SetEnabled(bool AValue);
-    TWinControl* Parent() const { return FParent; }
-    virtual void SetParent(TWinControl* AParent);
-    // Schedules a repaint of the control's area (nothing visible while it is hidden).
-    virtual void Invalidate();
-    // Paints pending changes at once.
-    void Repaint();
+  // ---- Visibility, parent, painting ----
+  bool Visible() const { return FVisible; }
+  virtual void SetVisible(bool AValue);
+  void Show() { SetVisible(true); }
+  void Hide() { SetVisible(false); }
+  // Visible and every parent visible.
+  bool IsVisible() const;
+  bool Enabled() const { return FEnabled; }
+  void SetEnabled(bool AValue);
+  TWinControl* Parent() const { return FParent; }
+  virtual void SetParent(TWinControl* AParent);
+  // Schedules a repaint of the control's area (nothing visible while it is hidden).
+  virtual void Invalidate();
+  // Paints pending changes at once.
+  void Repaint();
 
-    // ---- Text (caption of labels and forms, text of edits) ----
-    std::string GetText() const { return RealGetText(); }
-    void SetText(const std::string& AValue) { RealSetText(AValue); }
-    std::string Text() const { return RealGetText(); }
-    std::string Caption() const { return RealGetText(); }
-    void SetCaption(const std::string& AValue) { RealSetText(AValue); }
+  // ---- Text (caption of labels and forms, text of edits) ----
+  std::string GetText() const { return RealGetText(); }
+  void SetText(const std::string& AValue) { RealSetText(AValue); }
+  std::string Text() const { return RealGetText(); }
+  std::string Caption() const { return RealGetText(); }
+  void SetCaption(const std::string& AValue) { RealSetText(AValue); }
 
-    // ---- Auto-size and preferred size ----
-    bool AutoSize() const { return FAutoSize; }
-    virtual void SetAutoSize(bool AValue);
-    void InvalidatePreferredSize();
-    // Re-runs auto-sizing: with AutoSize on (and nothing delaying it) the control takes its
-    // preferred size.
-    void AdjustSize();
-    void GetPreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight, bool Raw = false,
-                          bool WithThemeSpace = true);
-    void DisableAutoSizing();
-    void EnableAutoSizing();
-    // True while the control or a parent is loading or has auto-sizing suspended, or while the
-    // control is hidden or without a parent.
-    bool AutoSizeDelayed() const;
+  // ---- Auto-size and preferred size ----
+  bool AutoSize() const { return FAutoSize; }
+  virtual void SetAutoSize(bool AValue);
+  void InvalidatePreferredSize();
+  // Re-runs auto-sizing: with AutoSize on (and nothing delaying it) the control takes its
+  // preferred size.
+  void AdjustSize();
+  void GetPreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight, bool Raw = false,
+                        bool WithThemeSpace = true);
+  void DisableAutoSizing();
+  void EnableAutoSizing();
+  // True while the control or a parent is loading or has auto-sizing suspended, or while the
+  // control is hidden or without a parent.
+  bool AutoSizeDelayed() const;
 
-    // ---- Events ----
-    const TNotifyEvent& OnResize() const { return FOnResize; }
-    void SetOnResize(TNotifyEvent AValue) { FOnResize = std::move(AValue); }
-    const TNotifyEvent& OnClick() const { return FOnClick; }
-    void SetOnClick(TNotifyEvent AValue) { FOnClick = std::move(AValue); }
+  // ---- Events ----
+  const TNotifyEvent& OnResize() const { return FOnResize; }
+  void SetOnResize(TNotifyEvent AValue) { FOnResize = std::move(AValue); }
+  const TNotifyEvent& OnClick() const { return FOnClick; }
+  void SetOnClick(TNotifyEvent AValue) { FOnClick = std::move(AValue); }
 
-    void Loaded() override;
+  void Loaded() override;
 
-    // The back end window (inside the layer only).
-    TWidgetBridge* Handle() const { return FHandle.get(); }
+  // The back end window (inside the layer only).
+  TWidgetBridge* Handle() const { return FHandle.get(); }
 
-protected:
-    // Bridge kinds: which back end window the control gets.
-    enum class TWidgetKind { Plain, Form, Edit };
-    TControl(TComponent* AOwner, TWidgetKind AKind);
+ protected:
+  // Bridge kinds: which back end window the control gets.
+  enum class TWidgetKind { Plain, Form, Edit };
+  TControl(TComponent* AOwner, TWidgetKind AKind);
 
-    // Runs OnResize. The layer calls it when width, height, client width or client height differ
-    // from the values last reported, while the control has a parent, is visible and neither it nor
-    // a parent is loading or has auto-sizing suspended; otherwise the report waits.
-    virtual void DoOnResize();
-    // The control's Font changed. Default: ParentFont off, repaint, auto-size update.
-    virtual void FontChanged(TObject* Sender);
-    virtual void CalculatePreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight,
-                                        bool WithThemeSpace);
-    virtual std::string RealGetText() const { return FCaption; }
-    virtual void RealSetText(const std::string& AValue);
-    // The back end asks the control to draw itself (inside the layer only).
-    virtual void PaintHandle();
-    // Re-checks whether a resize report is due (see DoOnResize).
-    void CheckResize();
-    // Called after the bounds changed (the bound label of an edit follows its edit).
-    virtual void BoundsChanged() {}
+  // Runs OnResize. The layer calls it when width, height, client width or client height differ
+  // from the values last reported, while the control has a parent, is visible and neither it nor
+  // a parent is loading or has auto-sizing suspended; otherwise the report waits.
+  virtual void DoOnResize();
+  // The control's Font changed. Default: ParentFont off, repaint, auto-size update.
+  virtual void FontChanged(TObject* Sender);
+  virtual void CalculatePreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight, bool WithThemeSpace);
+  virtual std::string RealGetText() const { return FCaption; }
+  virtual void RealSetText(const std::string& AValue);
+  // The back end asks the control to draw itself (inside the layer only).
+  virtual void PaintHandle();
+  // Re-checks whether a resize report is due (see DoOnResize).
+  void CheckResize();
+  // Called after the bounds changed (the bound label of an edit follows its edit).
+  virtual void BoundsChanged() {}
 
-    friend class TWidgetBridge;
-    friend class TWinControl;
-    friend class TFormReader;
+  friend class TWidgetBridge;
+  friend class TWinControl;
+  friend class TFormReader;
 
-private:
-    void InitControl(TWidgetKind AKind);
-    void ParentFontChanged();
-    void ApplyFontToHandle();
-    void SyncHandleGeometry();
-    void SyncHandleVisibility();
+ private:
+  void InitControl(TWidgetKind AKind);
+  void ParentFontChanged();
+  void ApplyFontToHandle();
+  void SyncHandleGeometry();
+  void SyncHandleVisibility();
 
-    std::unique_ptr<TWidgetBridge> FHandle;
-    bool FTopLevel = false;  // a window of its own (forms)
-    TWinControl* FParent = nullptr;
-    int32_t FLeft = 0;
-    int32_t FTop = 0;
-    int32_t FWidth = 0;
-    int32_t FHeight = 0;
-    TAlign FAlign = alNone;
-    TColor FColor = clDefault;
-    bool FParentColor = true;
-    std::unique_ptr<TFont> FFont;
-    bool FParentFont = true;
-    bool FUpdatingParentFont = false;
-    bool FVisible = true;
-    bool FEnabled = true;
-    bool FAutoSize = false;
-    bool FPreferredSizeValid = false;
-    int32_t FAutoSizingLock = 0;
-    bool FResizeReported = false;
-    int32_t FLastResizeWidth = 0;
-    int32_t FLastResizeHeight = 0;
-    int32_t FLastResizeClientWidth = 0;
-    int32_t FLastResizeClientHeight = 0;
-    std::string FCaption;
-    TNotifyEvent FOnResize;
-    TNotifyEvent FOnClick;
+  std::unique_ptr<TWidgetBridge> FHandle;
+  bool FTopLevel = false;  // a window of its own (forms)
+  TWinControl* FParent = nullptr;
+  int32_t FLeft = 0;
+  int32_t FTop = 0;
+  int32_t FWidth = 0;
+  int32_t FHeight = 0;
+  TAlign FAlign = alNone;
+  TColor FColor = clDefault;
+  bool FParentColor = true;
+  std::unique_ptr<TFont> FFont;
+  bool FParentFont = true;
+  bool FUpdatingParentFont = false;
+  bool FVisible = true;
+  bool FEnabled = true;
+  bool FAutoSize = false;
+  bool FPreferredSizeValid = false;
+  int32_t FAutoSizingLock = 0;
+  bool FResizeReported = false;
+  int32_t FLastResizeWidth = 0;
+  int32_t FLastResizeHeight = 0;
+  int32_t FLastResizeClientWidth = 0;
+  int32_t FLastResizeClientHeight = 0;
+  std::string FCaption;
+  TNotifyEvent FOnResize;
+  TNotifyEvent FOnClick;
 };
 
 // A control that holds other controls.
 class TWinControl : public TControl {
-public:
-    explicit TWinControl(TComponent* AOwner);
-    ~TWinControl() override;
+ public:
+  explicit TWinControl(TComponent* AOwner);
+  ~TWinControl() override;
 
-    int ControlCount() const { return static_cast<int>(FControls.size()); }
-    TControl* Controls(int AIndex) const { return FControls.at(static_cast<size_t>(AIndex)); }
+  int ControlCount() const { return static_cast<int>(FControls.size()); }
+  TControl* Controls(int AIndex) const { return FControls.at(static_cast<size_t>(AIndex)); }
 
-    int32_t TabOrder() const { return FTabOrder; }
-    void SetTabOrder(int32_t AValue);
-    bool TabStop() const { return FTabStop; }
-    void SetTabStop(bool AValue);
-    bool CanFocus() const;
-    void SetFocus();
-    bool Focused() const;
+  int32_t TabOrder() const { return FTabOrder; }
+  void SetTabOrder(int32_t AValue);
+  bool TabStop() const { return FTabStop; }
+  void SetTabStop(bool AValue);
+  bool CanFocus() const;
+  void SetFocus();
+  bool Focused() const;
 
-protected:
-    TWinControl(TComponent* AOwner, TWidgetKind AKind);
-    // Applies the TabOrder of the children to the keyboard focus chain.
-    void UpdateTabOrder();
-    // Children that take the keyboard focus, in tab order.
-    std::vector<TWinControl*> TabOrderList() const;
+ protected:
+  TWinControl(TComponent* AOwner, TWidgetKind AKind);
+  // Applies the TabOrder of the children to the keyboard focus chain.
+  void UpdateTabOrder();
+  // Children that take the keyboard focus, in tab order.
+  std::vector<TWinControl*> TabOrderList() const;
 
-    friend class TControl;
+  friend class TControl;
 
-private:
-    void InsertControl(TControl* AControl);
-    void RemoveControl(TControl* AControl);
+ private:
+  void InsertControl(TControl* AControl);
+  void RemoveControl(TControl* AControl);
 
-    std::vector<TControl*> FControls;
-    int32_t FTabOrder = -1;
-    bool FTabStop = false;
+  std::vector<TControl*> FControls;
+  int32_t FTabOrder = -1;
+  bool FTabStop = false;
 };
 
 // A control without a window of its own in spirit: it paints itself on its canvas.
 class TGraphicControl : public TControl {
-public:
-    explicit TGraphicControl(TComponent* AOwner);
-    ~TGraphicControl() override;
+ public:
+  explicit TGraphicControl(TComponent* AOwner);
+  ~TGraphicControl() override;
 
-    TCanvas& Canvas() { return FCanvas; }
-    const TNotifyEvent& OnPaint() const { return FOnPaint; }
-    void SetOnPaint(TNotifyEvent AValue) { FOnPaint = std::move(AValue); }
+  TCanvas& Canvas() { return FCanvas; }
+  const TNotifyEvent& OnPaint() const { return FOnPaint; }
+  void SetOnPaint(TNotifyEvent AValue) { FOnPaint = std::move(AValue); }
 
-protected:
-    // Called by the layer with the canvas bound to the control's area: origin at its top-left,
-    // clipped to (0, 0, Width, Height), font = the control's font. Default: runs OnPaint.
-    virtual void Paint();
-    void PaintHandle() override;
+ protected:
+  // Called by the layer with the canvas bound to the control's area: origin at its top-left,
+  // clipped to (0, 0, Width, Height), font = the control's font. Default: runs OnPaint.
+  virtual void Paint();
+  void PaintHandle() override;
 
-private:
-    TCanvas FCanvas;
-    TNotifyEvent FOnPaint;
+ private:
+  TCanvas FCanvas;
+  TNotifyEvent FOnPaint;
 };
 
 // Paints a control, or a form with all its children, into a bitmap exactly as the screen would show

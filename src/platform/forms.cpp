@@ -28,230 +28,228 @@ TScreen Screen;
 namespace {
 
 std::map<std::string, std::string>& Resources() {
-    static std::map<std::string, std::string> Table;
-    return Table;
+  static std::map<std::string, std::string> Table;
+  return Table;
 }
 
 int32_t ScaleValue(int32_t AValue, int32_t AToPPI, int32_t AFromPPI) {
-    return static_cast<int32_t>(std::llround(double(AValue) * AToPPI / AFromPPI));
+  return static_cast<int32_t>(std::llround(double(AValue) * AToPPI / AFromPPI));
 }
 
 void ScaleControl(TControl& AControl, int32_t AFromPPI, int32_t AToPPI) {
-    const auto S = [&](int32_t V) { return ScaleValue(V, AToPPI, AFromPPI); };
-    AControl.SetBounds(S(AControl.Left()), S(AControl.Top()), S(AControl.Width()), S(AControl.Height()));
-    if (!AControl.ParentFont() && AControl.Font().Height() != 0)
-        AControl.Font().SetHeight(S(AControl.Font().Height()));
-    if (auto* Container = dynamic_cast<TWinControl*>(&AControl))
-        for (int I = 0; I < Container->ControlCount(); ++I)
-            ScaleControl(*Container->Controls(I), AFromPPI, AToPPI);
+  const auto S = [&](int32_t V) { return ScaleValue(V, AToPPI, AFromPPI); };
+  AControl.SetBounds(S(AControl.Left()), S(AControl.Top()), S(AControl.Width()), S(AControl.Height()));
+  if (!AControl.ParentFont() && AControl.Font().Height() != 0)
+    AControl.Font().SetHeight(S(AControl.Font().Height()));
+  if (auto* Container = dynamic_cast<TWinControl*>(&AControl))
+    for (int I = 0; I < Container->ControlCount(); ++I)
+      ScaleControl(*Container->Controls(I), AFromPPI, AToPPI);
 }
 
 // The "MAINICON" resource as the icon of every window of the application.
 void ApplyApplicationIcon() {
-    const std::string_view Data = FindResource("MAINICON");
-    if (Data.empty()) return;
-    QByteArray Bytes(Data.data(), qsizetype(Data.size()));
-    QBuffer Buffer(&Bytes);
-    Buffer.open(QIODevice::ReadOnly);
-    QImageReader Reader(&Buffer);
-    QIcon Icon;
-    for (int Index = 0; Index < std::max(1, Reader.imageCount()); ++Index) {
-        if (Index > 0 && !Reader.jumpToImage(Index)) break;
-        const QImage Image = Reader.read();
-        if (!Image.isNull()) Icon.addPixmap(QPixmap::fromImage(Image));
-    }
-    if (!Icon.isNull()) QApplication::setWindowIcon(Icon);
+  const std::string_view Data = FindResource("MAINICON");
+  if (Data.empty()) return;
+  QByteArray Bytes(Data.data(), qsizetype(Data.size()));
+  QBuffer Buffer(&Bytes);
+  Buffer.open(QIODevice::ReadOnly);
+  QImageReader Reader(&Buffer);
+  QIcon Icon;
+  for (int Index = 0; Index < std::max(1, Reader.imageCount()); ++Index) {
+    if (Index > 0 && !Reader.jumpToImage(Index)) break;
+    const QImage Image = Reader.read();
+    if (!Image.isNull()) Icon.addPixmap(QPixmap::fromImage(Image));
+  }
+  if (!Icon.isNull()) QApplication::setWindowIcon(Icon);
 }
 
 }  // namespace
 
 void RegisterResource(const std::string& AName, const uint8_t* AData, std::size_t ASize) {
-    Resources()[AName] = std::string(reinterpret_cast<const char*>(AData), ASize);
+  Resources()[AName] = std::string(reinterpret_cast<const char*>(AData), ASize);
 }
 
 void RegisterResource(const std::string& AName, std::string_view AData) {
-    Resources()[AName] = std::string(AData);
+  Resources()[AName] = std::string(AData);
 }
 
 std::string_view FindResource(const std::string& AName) {
-    const auto& Table = Resources();
-    const auto It = Table.find(AName);
-    return It == Table.end() ? std::string_view() : std::string_view(It->second);
+  const auto& Table = Resources();
+  const auto It = Table.find(AName);
+  return It == Table.end() ? std::string_view() : std::string_view(It->second);
 }
 
 // ---- TForm -----------------------------------------------------------------------------------------
 
 TForm::TForm(TComponent* AOwner) : TWinControl(AOwner, TWidgetKind::Form) {
-    if (QApplication::windowIcon().isNull()) ApplyApplicationIcon();
-    TControl::SetVisible(false);
-    SetInitialBounds(0, 0, 320, 240);
-    ApplyWindowFlags();
+  if (QApplication::windowIcon().isNull()) ApplyApplicationIcon();
+  TControl::SetVisible(false);
+  SetInitialBounds(0, 0, 320, 240);
+  ApplyWindowFlags();
 }
 
 TForm::~TForm() {
-    if (FOnDestroy && !IsLoading()) {
-        try {
-            FOnDestroy(this);
-        } catch (const std::exception& E) {
-            Application.HandleException(E);
-        }
+  if (FOnDestroy && !IsLoading()) {
+    try {
+      FOnDestroy(this);
+    } catch (const std::exception& E) {
+      Application.HandleException(E);
     }
-    BeginDestroy();
-    DestroyComponents();
+  }
+  BeginDestroy();
+  DestroyComponents();
 }
 
 void TForm::SetBorderStyle(TFormBorderStyle AValue) {
-    if (AValue == FBorderStyle) return;
-    FBorderStyle = AValue;
-    ApplyWindowFlags();
+  if (AValue == FBorderStyle) return;
+  FBorderStyle = AValue;
+  ApplyWindowFlags();
 }
 
 void TForm::SetBorderIcons(TBorderIcons AValue) {
-    if (AValue == FBorderIcons) return;
-    FBorderIcons = AValue;
-    ApplyWindowFlags();
+  if (AValue == FBorderIcons) return;
+  FBorderIcons = AValue;
+  ApplyWindowFlags();
 }
 
 void TForm::SetPosition(TPosition AValue) { FPosition = AValue; }
 
 void TForm::ApplyWindowFlags() {
-    QWidget* Window = Handle();
-    if (Window == nullptr) return;
-    const bool WasVisible = Window->isVisible();
-    Qt::WindowFlags Flags = Qt::Window;
-    if (FBorderStyle == bsNone) {
-        Flags |= Qt::FramelessWindowHint;
-    } else {
-        Flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        if (FBorderIcons.Contains(biSystemMenu)) Flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if (FBorderIcons.Contains(biMinimize) && FBorderStyle != bsDialog) Flags |= Qt::WindowMinimizeButtonHint;
-        const bool Sizeable = FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin;
-        if (FBorderIcons.Contains(biMaximize) && Sizeable) Flags |= Qt::WindowMaximizeButtonHint;
-        if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) Flags |= Qt::Tool;
-    }
-    Window->setWindowFlags(Flags);
+  QWidget* Window = Handle();
+  if (Window == nullptr) return;
+  const bool WasVisible = Window->isVisible();
+  Qt::WindowFlags Flags = Qt::Window;
+  if (FBorderStyle == bsNone) {
+    Flags |= Qt::FramelessWindowHint;
+  } else {
+    Flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+    if (FBorderIcons.Contains(biSystemMenu)) Flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+    if (FBorderIcons.Contains(biMinimize) && FBorderStyle != bsDialog) Flags |= Qt::WindowMinimizeButtonHint;
     const bool Sizeable = FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin;
-    if (Sizeable) {
-        Window->setMinimumSize(0, 0);
-        Window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-    } else {
-        Window->setFixedSize(Width(), Height());
-    }
-    if (WasVisible) Window->show();
+    if (FBorderIcons.Contains(biMaximize) && Sizeable) Flags |= Qt::WindowMaximizeButtonHint;
+    if (FBorderStyle == bsToolWindow || FBorderStyle == bsSizeToolWin) Flags |= Qt::Tool;
+  }
+  Window->setWindowFlags(Flags);
+  const bool Sizeable = FBorderStyle == bsSizeable || FBorderStyle == bsSizeToolWin;
+  if (Sizeable) {
+    Window->setMinimumSize(0, 0);
+    Window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+  } else {
+    Window->setFixedSize(Width(), Height());
+  }
+  if (WasVisible) Window->show();
 }
 
 void TForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
-    QWidget* Window = Handle();
-    // A fixed-size window must be allowed the new size before it can take it.
-    if (Window != nullptr && FBorderStyle != bsSizeable && FBorderStyle != bsSizeToolWin)
-        Window->setFixedSize(std::max(0, AWidth), std::max(0, AHeight));
-    TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-    if (Window != nullptr && FPosition == poDesigned && !Window->isVisible()) Window->move(Left(), Top());
+  QWidget* Window = Handle();
+  // A fixed-size window must be allowed the new size before it can take it.
+  if (Window != nullptr && FBorderStyle != bsSizeable && FBorderStyle != bsSizeToolWin)
+    Window->setFixedSize(std::max(0, AWidth), std::max(0, AHeight));
+  TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
+  if (Window != nullptr && FPosition == poDesigned && !Window->isVisible()) Window->move(Left(), Top());
 }
 
 void TForm::RealSetText(const std::string& AValue) {
-    TWinControl::RealSetText(AValue);
-    Handle()->setWindowTitle(QString::fromStdString(AValue));
+  TWinControl::RealSetText(AValue);
+  Handle()->setWindowTitle(QString::fromStdString(AValue));
 }
 
 TColor TForm::GetDefaultColor(TDefaultColorType ADefaultColorType) {
-    return ColorToRGB(ADefaultColorType == dctBrush ? clForm : clWindowText);
+  return ColorToRGB(ADefaultColorType == dctBrush ? clForm : clWindowText);
 }
 
 void TForm::PaintHandle() {
-    QPainter Painter(Handle());
-    const TColor Background = Color() == clDefault ? GetDefaultColor(dctBrush) : Color();
-    Painter.fillRect(QRect(0, 0, Width(), Height()), qtbackend::ToQColor(Background));
+  QPainter Painter(Handle());
+  const TColor Background = Color() == clDefault ? GetDefaultColor(dctBrush) : Color();
+  Painter.fillRect(QRect(0, 0, Width(), Height()), qtbackend::ToQColor(Background));
 }
 
 void TForm::PlaceOnScreen() {
-    QWidget* Window = Handle();
-    const QScreen* Target = QGuiApplication::primaryScreen();
-    if (Target == nullptr) return;
-    const QRect Area = FPosition == poWorkAreaCenter ? Target->availableGeometry() : Target->geometry();
-    switch (FPosition) {
-        case poScreenCenter:
-        case poDesktopCenter:
-        case poWorkAreaCenter:
-        case poMainFormCenter:
-        case poOwnerFormCenter: {
-            const int X = Area.left() + (Area.width() - Width()) / 2;
-            const int Y = Area.top() + (Area.height() - Height()) / 2;
-            TWinControl::SetBounds(X, Y, Width(), Height());
-            Window->move(X, Y);
-            break;
-        }
-        default:
-            Window->move(Left(), Top());
-            break;
+  QWidget* Window = Handle();
+  const QScreen* Target = QGuiApplication::primaryScreen();
+  if (Target == nullptr) return;
+  const QRect Area = FPosition == poWorkAreaCenter ? Target->availableGeometry() : Target->geometry();
+  switch (FPosition) {
+    case poScreenCenter:
+    case poDesktopCenter:
+    case poWorkAreaCenter:
+    case poMainFormCenter:
+    case poOwnerFormCenter: {
+      const int X = Area.left() + (Area.width() - Width()) / 2;
+      const int Y = Area.top() + (Area.height() - Height()) / 2;
+      TWinControl::SetBounds(X, Y, Width(), Height());
+      Window->move(X, Y);
+      break;
     }
+    default: Window->move(Left(), Top()); break;
+  }
 }
 
 void TForm::SetVisible(bool AValue) {
-    if (AValue == Visible()) return;
-    QWidget* Window = Handle();
-    if (AValue) {
-        PlaceOnScreen();
-        TWinControl::SetVisible(true);
-        Window->show();
-        Window->raise();
-        Window->activateWindow();
-        // The first control in tab order takes the keyboard focus.
-        for (TWinControl* Candidate : TabOrderList())
-            if (Candidate->CanFocus()) {
-                Candidate->SetFocus();
-                break;
-            }
-    } else {
-        TWinControl::SetVisible(false);
-        Window->hide();
-    }
+  if (AValue == Visible()) return;
+  QWidget* Window = Handle();
+  if (AValue) {
+    PlaceOnScreen();
+    TWinControl::SetVisible(true);
+    Window->show();
+    Window->raise();
+    Window->activateWindow();
+    // The first control in tab order takes the keyboard focus.
+    for (TWinControl* Candidate : TabOrderList())
+      if (Candidate->CanFocus()) {
+        Candidate->SetFocus();
+        break;
+      }
+  } else {
+    TWinControl::SetVisible(false);
+    Window->hide();
+  }
 }
 
 void TForm::Close() {
-    if (Handle() != nullptr) Handle()->close();
+  if (Handle() != nullptr) Handle()->close();
 }
 
 void TForm::DoCreate() {
-    if (FOnCreate) FOnCreate(this);
+  if (FOnCreate) FOnCreate(this);
 }
 
 void TForm::ScaleForPPI(int32_t AFromPPI, int32_t AToPPI) {
-    if (AFromPPI <= 0 || AToPPI <= 0 || AFromPPI == AToPPI) return;
-    const auto S = [&](int32_t V) { return ScaleValue(V, AToPPI, AFromPPI); };
-    SetBounds(S(Left()), S(Top()), S(Width()), S(Height()));
-    if (Font().Height() != 0) Font().SetHeight(S(Font().Height()));
-    for (int I = 0; I < ControlCount(); ++I) ScaleControl(*Controls(I), AFromPPI, AToPPI);
-    // Labels follow their edits once every control has its new size.
-    for (int I = 0; I < ComponentCount(); ++I)
-        if (auto* Edit = dynamic_cast<TCustomLabeledEdit*>(Components(I))) Edit->DoPositionLabel();
-    FDesignTimePPI = AToPPI;
+  if (AFromPPI <= 0 || AToPPI <= 0 || AFromPPI == AToPPI) return;
+  const auto S = [&](int32_t V) { return ScaleValue(V, AToPPI, AFromPPI); };
+  SetBounds(S(Left()), S(Top()), S(Width()), S(Height()));
+  if (Font().Height() != 0) Font().SetHeight(S(Font().Height()));
+  for (int I = 0; I < ControlCount(); ++I) ScaleControl(*Controls(I), AFromPPI, AToPPI);
+  // Labels follow their edits once every control has its new size.
+  for (int I = 0; I < ComponentCount(); ++I)
+    if (auto* Edit = dynamic_cast<TCustomLabeledEdit*>(Components(I))) Edit->DoPositionLabel();
+  FDesignTimePPI = AToPPI;
 }
 
 void TForm::InitFromResource() {
-    const std::string Class = ClassName();
-    const std::string_view Text = FindResource(Class);
-    if (Text.empty()) {
-        if (RequireDerivedFormResource && Class != "TForm")
-            throw EResNotFound("Form resource " + Class + " not found");
-        DoCreate();
-        return;
-    }
-    InitFromDescription(Text, Class);
+  const std::string Class = ClassName();
+  const std::string_view Text = FindResource(Class);
+  if (Text.empty()) {
+    if (RequireDerivedFormResource && Class != "TForm")
+      throw EResNotFound("Form resource " + Class + " not found");
+    DoCreate();
+    return;
+  }
+  InitFromDescription(Text, Class);
 }
 
 void TForm::InitFromDescription(std::string_view AText, const std::string& ASourceName) {
-    SetLoading(true);
-    const std::vector<TComponent*> Created = ReadDescription(*this, AText, ASourceName);
-    const int32_t ScreenPPI = Screen.PixelsPerInch();
-    if (Application.Scaled() && FScaled && FDesignTimePPI != ScreenPPI) ScaleForPPI(FDesignTimePPI, ScreenPPI);
-    SetLoading(false);
-    for (TComponent* Component : Created) Component->SetLoading(false);
-    Loaded();
-    for (TComponent* Component : Created) Component->Loaded();
-    UpdateTabOrder();
-    ApplyWindowFlags();
-    DoCreate();
+  SetLoading(true);
+  const std::vector<TComponent*> Created = ReadDescription(*this, AText, ASourceName);
+  const int32_t ScreenPPI = Screen.PixelsPerInch();
+  if (Application.Scaled() && FScaled && FDesignTimePPI != ScreenPPI) ScaleForPPI(FDesignTimePPI, ScreenPPI);
+  SetLoading(false);
+  for (TComponent* Component : Created) Component->SetLoading(false);
+  Loaded();
+  for (TComponent* Component : Created) Component->Loaded();
+  UpdateTabOrder();
+  ApplyWindowFlags();
+  DoCreate();
 }
 
 // ---- TApplication ----------------------------------------------------------------------------------
@@ -259,16 +257,16 @@ void TForm::InitFromDescription(std::string_view AText, const std::string& ASour
 namespace {
 
 [[noreturn]] void ReportUncaughtException() {
-    try {
-        if (std::exception_ptr Current = std::current_exception()) std::rethrow_exception(Current);
-        std::fprintf(stderr, "%s: terminated\n", qtbackend::ProgramName().c_str());
-    } catch (const std::exception& E) {
-        Application.HandleException(E);
-    } catch (...) {
-        std::fprintf(stderr, "%s: unknown exception\n", qtbackend::ProgramName().c_str());
-    }
-    std::fflush(stderr);
-    std::_Exit(1);
+  try {
+    if (std::exception_ptr Current = std::current_exception()) std::rethrow_exception(Current);
+    std::fprintf(stderr, "%s: terminated\n", qtbackend::ProgramName().c_str());
+  } catch (const std::exception& E) {
+    Application.HandleException(E);
+  } catch (...) {
+    std::fprintf(stderr, "%s: unknown exception\n", qtbackend::ProgramName().c_str());
+  }
+  std::fflush(stderr);
+  std::_Exit(1);
 }
 
 }  // namespace
@@ -276,60 +274,61 @@ namespace {
 TApplication::TApplication() : TComponent(nullptr) {}
 
 TApplication::~TApplication() {
-    BeginDestroy();
-    if (QCoreApplication::instance() != nullptr) DestroyComponents();
+  BeginDestroy();
+  if (QCoreApplication::instance() != nullptr) DestroyComponents();
 }
 
 void TApplication::Initialize() {
-    std::set_terminate(ReportUncaughtException);
-    qtbackend::EnsureApplication();
-    ApplyApplicationIcon();
+  std::set_terminate(ReportUncaughtException);
+  qtbackend::EnsureApplication();
+  ApplyApplicationIcon();
 }
 
 void TApplication::FormCreated(TForm* AForm) {
-    qtbackend::EnsureApplication();
-    if (FMainForm == nullptr) {
-        FMainForm = AForm;
-        if (QApplication::windowIcon().isNull()) ApplyApplicationIcon();
-    }
+  qtbackend::EnsureApplication();
+  if (FMainForm == nullptr) {
+    FMainForm = AForm;
+    if (QApplication::windowIcon().isNull()) ApplyApplicationIcon();
+  }
 }
 
 void TApplication::FormFailed(TForm* AForm) {
-    if (FMainForm == AForm) FMainForm = nullptr;
+  if (FMainForm == AForm) FMainForm = nullptr;
 }
 
 void TApplication::Run() {
-    qtbackend::EnsureApplication();
-    if (FMainForm == nullptr || FTerminated) return;
-    FMainForm->Show();
-    QApplication::setQuitOnLastWindowClosed(true);
-    QApplication::exec();
-    // The windows go with the loop, while the back end still stands.
-    DestroyComponents();
-    FMainForm = nullptr;
+  qtbackend::EnsureApplication();
+  if (FMainForm == nullptr || FTerminated) return;
+  FMainForm->Show();
+  QApplication::setQuitOnLastWindowClosed(true);
+  QApplication::exec();
+  // The windows go with the loop, while the back end still stands.
+  DestroyComponents();
+  FMainForm = nullptr;
 }
 
 void TApplication::ProcessMessages() {
-    qtbackend::EnsureApplication();
-    QApplication::sendPostedEvents();
-    QApplication::processEvents(QEventLoop::AllEvents);
+  qtbackend::EnsureApplication();
+  QApplication::sendPostedEvents();
+  QApplication::processEvents(QEventLoop::AllEvents);
 }
 
 void TApplication::Terminate() {
-    FTerminated = true;
-    if (QCoreApplication::instance() != nullptr) QCoreApplication::quit();
+  FTerminated = true;
+  if (QCoreApplication::instance() != nullptr) QCoreApplication::quit();
 }
 
 void TApplication::HandleException(const std::exception& AException) {
-    std::fprintf(stderr, "%s: %s\n", qtbackend::ProgramName().c_str(), AException.what());
-    std::fflush(stderr);
+  std::fprintf(stderr, "%s: %s\n", qtbackend::ProgramName().c_str(), AException.what());
+  std::fflush(stderr);
 }
 
 std::vector<TSize> TApplication::IconSizes() const {
-    std::vector<TSize> Sizes;
-    if (QCoreApplication::instance() == nullptr) return Sizes;
-    for (const QSize& S : QApplication::windowIcon().availableSizes()) Sizes.push_back(Size(S.width(), S.height()));
-    return Sizes;
+  std::vector<TSize> Sizes;
+  if (QCoreApplication::instance() == nullptr) return Sizes;
+  for (const QSize& S : QApplication::windowIcon().availableSizes())
+    Sizes.push_back(Size(S.width(), S.height()));
+  return Sizes;
 }
 
 // ---- TScreen ---------------------------------------------------------------------------------------
@@ -340,42 +339,42 @@ TScreen::~TScreen() = default;
 int32_t TScreen::PixelsPerInch() const { return qtbackend::ScreenPixelsPerInch(); }
 
 void TScreen::SetPixelsPerInch(int32_t AValue) {
-    qtbackend::SetScreenPixelsPerInch(AValue);
-    FMenuFont.reset();
-    FSystemFont.reset();
+  qtbackend::SetScreenPixelsPerInch(AValue);
+  FMenuFont.reset();
+  FSystemFont.reset();
 }
 
 int32_t TScreen::Width() const {
-    qtbackend::EnsureApplication();
-    const QScreen* Primary = QGuiApplication::primaryScreen();
-    return Primary != nullptr ? Primary->geometry().width() : 0;
+  qtbackend::EnsureApplication();
+  const QScreen* Primary = QGuiApplication::primaryScreen();
+  return Primary != nullptr ? Primary->geometry().width() : 0;
 }
 
 int32_t TScreen::Height() const {
-    qtbackend::EnsureApplication();
-    const QScreen* Primary = QGuiApplication::primaryScreen();
-    return Primary != nullptr ? Primary->geometry().height() : 0;
+  qtbackend::EnsureApplication();
+  const QScreen* Primary = QGuiApplication::primaryScreen();
+  return Primary != nullptr ? Primary->geometry().height() : 0;
 }
 
 namespace {
 
 // A font with the face the system really uses for AClassName's widgets, at the default size.
 std::unique_ptr<TFont> SystemFontOf(const char* AClassName) {
-    qtbackend::EnsureApplication();
-    auto Font = std::make_unique<TFont>();
-    const QFontInfo Info(QApplication::font(AClassName));
-    Font->SetName(Info.family().toStdString());
-    return Font;
+  qtbackend::EnsureApplication();
+  auto Font = std::make_unique<TFont>();
+  const QFontInfo Info(QApplication::font(AClassName));
+  Font->SetName(Info.family().toStdString());
+  return Font;
 }
 
 }  // namespace
 
 TFont& TScreen::MenuFont() {
-    if (!FMenuFont) FMenuFont = SystemFontOf("QMenu");
-    return *FMenuFont;
+  if (!FMenuFont) FMenuFont = SystemFontOf("QMenu");
+  return *FMenuFont;
 }
 
 TFont& TScreen::SystemFont() {
-    if (!FSystemFont) FSystemFont = SystemFontOf("QWidget");
-    return *FSystemFont;
+  if (!FSystemFont) FSystemFont = SystemFontOf("QWidget");
+  return *FSystemFont;
 }

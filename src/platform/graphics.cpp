@@ -19,8 +19,8 @@ using qtbackend::ToQColor;
 namespace {
 
 struct TSystemColorRole {
-    QPalette::ColorGroup Group;
-    QPalette::ColorRole Role;
+  QPalette::ColorGroup Group;
+  QPalette::ColorRole Role;
 };
 
 // Index of a system colour -> the theme's palette entry that plays its part.
@@ -60,52 +60,82 @@ constexpr TSystemColorRole SystemColorRoles[] = {
 };
 
 struct TColorName {
-    const char* Name;
-    TColor Value;
+  const char* Name;
+  TColor Value;
 };
 
 constexpr TColorName ColorNames[] = {
-    {"clBlack", clBlack}, {"clMaroon", clMaroon}, {"clGreen", clGreen}, {"clOlive", clOlive},
-    {"clNavy", clNavy}, {"clPurple", clPurple}, {"clTeal", clTeal}, {"clGray", clGray},
-    {"clSilver", clSilver}, {"clRed", clRed}, {"clLime", clLime}, {"clYellow", clYellow},
-    {"clBlue", clBlue}, {"clFuchsia", clFuchsia}, {"clAqua", clAqua}, {"clWhite", clWhite},
-    {"clNone", clNone}, {"clDefault", clDefault},
-    {"clScrollBar", clScrollBar}, {"clBackground", clBackground},
-    {"clActiveCaption", clActiveCaption}, {"clInactiveCaption", clInactiveCaption},
-    {"clMenu", clMenu}, {"clWindow", clWindow}, {"clWindowFrame", clWindowFrame},
-    {"clMenuText", clMenuText}, {"clWindowText", clWindowText}, {"clCaptionText", clCaptionText},
-    {"clActiveBorder", clActiveBorder}, {"clInactiveBorder", clInactiveBorder},
-    {"clAppWorkspace", clAppWorkspace}, {"clHighlight", clHighlight},
-    {"clHighlightText", clHighlightText}, {"clBtnFace", clBtnFace}, {"clBtnShadow", clBtnShadow},
-    {"clGrayText", clGrayText}, {"clBtnText", clBtnText},
-    {"clInactiveCaptionText", clInactiveCaptionText}, {"clBtnHighlight", clBtnHighlight},
-    {"cl3DDkShadow", cl3DDkShadow}, {"cl3DLight", cl3DLight}, {"clInfoText", clInfoText},
-    {"clInfoBk", clInfoBk}, {"clHotLight", clHotLight},
+    {"clBlack", clBlack},
+    {"clMaroon", clMaroon},
+    {"clGreen", clGreen},
+    {"clOlive", clOlive},
+    {"clNavy", clNavy},
+    {"clPurple", clPurple},
+    {"clTeal", clTeal},
+    {"clGray", clGray},
+    {"clSilver", clSilver},
+    {"clRed", clRed},
+    {"clLime", clLime},
+    {"clYellow", clYellow},
+    {"clBlue", clBlue},
+    {"clFuchsia", clFuchsia},
+    {"clAqua", clAqua},
+    {"clWhite", clWhite},
+    {"clNone", clNone},
+    {"clDefault", clDefault},
+    {"clScrollBar", clScrollBar},
+    {"clBackground", clBackground},
+    {"clActiveCaption", clActiveCaption},
+    {"clInactiveCaption", clInactiveCaption},
+    {"clMenu", clMenu},
+    {"clWindow", clWindow},
+    {"clWindowFrame", clWindowFrame},
+    {"clMenuText", clMenuText},
+    {"clWindowText", clWindowText},
+    {"clCaptionText", clCaptionText},
+    {"clActiveBorder", clActiveBorder},
+    {"clInactiveBorder", clInactiveBorder},
+    {"clAppWorkspace", clAppWorkspace},
+    {"clHighlight", clHighlight},
+    {"clHighlightText", clHighlightText},
+    {"clBtnFace", clBtnFace},
+    {"clBtnShadow", clBtnShadow},
+    {"clGrayText", clGrayText},
+    {"clBtnText", clBtnText},
+    {"clInactiveCaptionText", clInactiveCaptionText},
+    {"clBtnHighlight", clBtnHighlight},
+    {"cl3DDkShadow", cl3DDkShadow},
+    {"cl3DLight", cl3DLight},
+    {"clInfoText", clInfoText},
+    {"clInfoBk", clInfoBk},
+    {"clHotLight", clHotLight},
     {"clGradientActiveCaption", clGradientActiveCaption},
     {"clGradientInactiveCaption", clGradientInactiveCaption},
-    {"clMenuHighlight", clMenuHighlight}, {"clMenuBar", clMenuBar}, {"clForm", clForm},
+    {"clMenuHighlight", clMenuHighlight},
+    {"clMenuBar", clMenuBar},
+    {"clForm", clForm},
 };
 
 }  // namespace
 
 TColor ColorToRGB(TColor AColor) {
-    if ((static_cast<uint32_t>(AColor) & 0x80000000u) == 0) return AColor & 0xFFFFFF;
-    const unsigned Index = static_cast<uint32_t>(AColor) & 0xFF;
-    if (Index >= std::size(SystemColorRoles)) return clBlack;
-    qtbackend::EnsureApplication();
-    const TSystemColorRole& Entry = SystemColorRoles[Index];
-    const QColor Color = QApplication::palette().color(Entry.Group, Entry.Role);
-    return RGBToColor(static_cast<uint8_t>(Color.red()), static_cast<uint8_t>(Color.green()),
-                      static_cast<uint8_t>(Color.blue()));
+  if ((static_cast<uint32_t>(AColor) & 0x80000000u) == 0) return AColor & 0xFFFFFF;
+  const unsigned Index = static_cast<uint32_t>(AColor) & 0xFF;
+  if (Index >= std::size(SystemColorRoles)) return clBlack;
+  qtbackend::EnsureApplication();
+  const TSystemColorRole& Entry = SystemColorRoles[Index];
+  const QColor Color = QApplication::palette().color(Entry.Group, Entry.Role);
+  return RGBToColor(static_cast<uint8_t>(Color.red()), static_cast<uint8_t>(Color.green()),
+                    static_cast<uint8_t>(Color.blue()));
 }
 
 bool IdentToColor(const std::string& AIdent, TColor& AColor) {
-    for (const TColorName& Entry : ColorNames)
-        if (AIdent == Entry.Name) {
-            AColor = Entry.Value;
-            return true;
-        }
-    return false;
+  for (const TColorName& Entry : ColorNames)
+    if (AIdent == Entry.Name) {
+      AColor = Entry.Value;
+      return true;
+    }
+  return false;
 }
 
 // ---- Fonts -----------------------------------------------------------------------------------------
@@ -113,8 +143,8 @@ bool IdentToColor(const std::string& AIdent, TColor& AColor) {
 namespace {
 
 int32_t MulDiv(int64_t AValue, int64_t ANumerator, int64_t ADenominator) {
-    if (ADenominator == 0) return 0;
-    return static_cast<int32_t>(std::llround(double(AValue) * double(ANumerator) / double(ADenominator)));
+  if (ADenominator == 0) return 0;
+  return static_cast<int32_t>(std::llround(double(AValue) * double(ANumerator) / double(ADenominator)));
 }
 
 }  // namespace
@@ -124,139 +154,141 @@ TFont::TFont() : FPixelsPerInch(qtbackend::ScreenPixelsPerInch()) {}
 TFont::~TFont() = default;
 
 void TFont::Changed() {
-    FResource.reset();
-    FReference.Handle = nullptr;
-    if (FOnChange) FOnChange(this);
+  FResource.reset();
+  FReference.Handle = nullptr;
+  if (FOnChange) FOnChange(this);
 }
 
 void TFont::Assign(const TFont& ASource) {
-    if (&ASource == this) return;
-    const bool Same = FName == ASource.FName && FHeight == ASource.FHeight &&
-                      FStyle == ASource.FStyle && FColor == ASource.FColor &&
-                      FPitch == ASource.FPitch && FPixelsPerInch == ASource.FPixelsPerInch;
-    if (Same) return;
-    FName = ASource.FName;
-    FHeight = ASource.FHeight;
-    FStyle = ASource.FStyle;
-    FColor = ASource.FColor;
-    FPitch = ASource.FPitch;
-    FPixelsPerInch = ASource.FPixelsPerInch;
-    Changed();
+  if (&ASource == this) return;
+  const bool Same = FName == ASource.FName && FHeight == ASource.FHeight && FStyle == ASource.FStyle &&
+                    FColor == ASource.FColor && FPitch == ASource.FPitch &&
+                    FPixelsPerInch == ASource.FPixelsPerInch;
+  if (Same) return;
+  FName = ASource.FName;
+  FHeight = ASource.FHeight;
+  FStyle = ASource.FStyle;
+  FColor = ASource.FColor;
+  FPitch = ASource.FPitch;
+  FPixelsPerInch = ASource.FPixelsPerInch;
+  Changed();
 }
 
 void TFont::SetName(const std::string& AValue) {
-    const std::string Value = AValue.empty() ? std::string("default") : AValue;
-    if (Value == FName) return;
-    FName = Value;
-    Changed();
+  const std::string Value = AValue.empty() ? std::string("default") : AValue;
+  if (Value == FName) return;
+  FName = Value;
+  Changed();
 }
 
 int32_t TFont::Size() const {
-    if (FHeight == 0 || FPixelsPerInch <= 0) return 0;
-    return FHeight < 0 ? MulDiv(-FHeight, 72, FPixelsPerInch) : MulDiv(FHeight, 72, FPixelsPerInch);
+  if (FHeight == 0 || FPixelsPerInch <= 0) return 0;
+  return FHeight < 0 ? MulDiv(-FHeight, 72, FPixelsPerInch) : MulDiv(FHeight, 72, FPixelsPerInch);
 }
 
 void TFont::SetSize(int32_t AValue) {
-    SetHeight(AValue == 0 ? 0 : -MulDiv(AValue < 0 ? -int64_t{AValue} : AValue, FPixelsPerInch, 72));
+  SetHeight(AValue == 0 ? 0 : -MulDiv(AValue < 0 ? -int64_t{AValue} : AValue, FPixelsPerInch, 72));
 }
 
 void TFont::SetHeight(int32_t AValue) {
-    if (AValue == FHeight) return;
-    FHeight = AValue;
-    Changed();
+  if (AValue == FHeight) return;
+  FHeight = AValue;
+  Changed();
 }
 
 void TFont::SetStyle(TFontStyles AValue) {
-    if (AValue == FStyle) return;
-    FStyle = AValue;
-    Changed();
+  if (AValue == FStyle) return;
+  FStyle = AValue;
+  Changed();
 }
 
 void TFont::SetColor(TColor AValue) {
-    if (AValue == FColor) return;
-    FColor = AValue;
-    Changed();
+  if (AValue == FColor) return;
+  FColor = AValue;
+  Changed();
 }
 
 void TFont::SetPitch(TFontPitch AValue) {
-    if (AValue == FPitch) return;
-    FPitch = AValue;
-    Changed();
+  if (AValue == FPitch) return;
+  FPitch = AValue;
+  Changed();
 }
 
 void TFont::SetPixelsPerInch(int32_t AValue) {
-    if (AValue <= 0 || AValue == FPixelsPerInch) return;
-    FPixelsPerInch = AValue;
-    Changed();
+  if (AValue <= 0 || AValue == FPixelsPerInch) return;
+  FPixelsPerInch = AValue;
+  Changed();
 }
 
 bool TFont::IsDefault() const {
-    return FName == "default" && FHeight == 0 && FStyle.Empty() && FColor == clWindowText &&
-           FPitch == fpDefault;
+  return FName == "default" && FHeight == 0 && FStyle.Empty() && FColor == clWindowText &&
+         FPitch == fpDefault;
 }
 
 const TFontReference& TFont::Reference() const {
-    if (!FResource) {
-        FResource = std::make_unique<TFontResource>();
-        FResource->Font = qtbackend::ToQFont(*this);
-        FReference.Handle = FResource.get();
-    }
-    return FReference;
+  if (!FResource) {
+    FResource = std::make_unique<TFontResource>();
+    FResource->Font = qtbackend::ToQFont(*this);
+    FReference.Handle = FResource.get();
+  }
+  return FReference;
 }
 
 TFontData GetFontData(HFONT AHandle) {
-    TFontData Data;
-    if (AHandle == nullptr) return Data;
-    const QFontInfo Info(AHandle->Font);
-    Data.Height = -Info.pixelSize();
-    Data.Name = Info.family().toStdString().substr(0, 31);
-    Data.Pitch = Info.fixedPitch() ? fpFixed : fpVariable;
-    if (Info.bold()) Data.Style.Include(fsBold);
-    if (Info.italic()) Data.Style.Include(fsItalic);
-    if (Info.underline()) Data.Style.Include(fsUnderline);
-    if (Info.strikeOut()) Data.Style.Include(fsStrikeOut);
-    return Data;
+  TFontData Data;
+  if (AHandle == nullptr) return Data;
+  const QFontInfo Info(AHandle->Font);
+  Data.Height = -Info.pixelSize();
+  Data.Name = Info.family().toStdString().substr(0, 31);
+  Data.Pitch = Info.fixedPitch() ? fpFixed : fpVariable;
+  if (Info.bold()) Data.Style.Include(fsBold);
+  if (Info.italic()) Data.Style.Include(fsItalic);
+  if (Info.underline()) Data.Style.Include(fsUnderline);
+  if (Info.strikeOut()) Data.Style.Include(fsStrikeOut);
+  return Data;
 }
 
 // ---- Canvas ----------------------------------------------------------------------------------------
 
 namespace {
 
-QString ToQString(const std::string& AText) { return QString::fromUtf8(AText.data(), qsizetype(AText.size())); }
+QString ToQString(const std::string& AText) {
+  return QString::fromUtf8(AText.data(), qsizetype(AText.size()));
+}
 
 // Line breaks of the text as the layout engine understands them: CR LF and lone CR become LF.
 QString NormalizedText(const std::string& AText) {
-    QString Text = ToQString(AText);
-    Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    return Text;
+  QString Text = ToQString(AText);
+  Text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+  Text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return Text;
 }
 
 // The realised font, cached by the font until its next change.
 const QFont& RealFont(const TFont& AFont) { return AFont.Reference().Handle->Font; }
 
 QColor FontColor(const TFont& AFont) {
-    return ToQColor(AFont.Color() == clDefault ? clWindowText : AFont.Color());
+  return ToQColor(AFont.Color() == clDefault ? clWindowText : AFont.Color());
 }
 
 QPen MakePen(TPen& APen) {
-    if (APen.Style() == psClear) return QPen(Qt::NoPen);
-    QPen Pen(ToQColor(APen.Color()));
-    Pen.setWidth(std::max(1, APen.Width()));
-    Pen.setJoinStyle(Qt::MiterJoin);
-    switch (APen.Style()) {
-        case psDash: Pen.setStyle(Qt::DashLine); break;
-        case psDot: Pen.setStyle(Qt::DotLine); break;
-        case psDashDot: Pen.setStyle(Qt::DashDotLine); break;
-        case psDashDotDot: Pen.setStyle(Qt::DashDotDotLine); break;
-        default: Pen.setStyle(Qt::SolidLine); break;
-    }
-    return Pen;
+  if (APen.Style() == psClear) return QPen(Qt::NoPen);
+  QPen Pen(ToQColor(APen.Color()));
+  Pen.setWidth(std::max(1, APen.Width()));
+  Pen.setJoinStyle(Qt::MiterJoin);
+  switch (APen.Style()) {
+    case psDash: Pen.setStyle(Qt::DashLine); break;
+    case psDot: Pen.setStyle(Qt::DotLine); break;
+    case psDashDot: Pen.setStyle(Qt::DashDotLine); break;
+    case psDashDotDot: Pen.setStyle(Qt::DashDotDotLine); break;
+    default: Pen.setStyle(Qt::SolidLine); break;
+  }
+  return Pen;
 }
 
 QBrush MakeBrush(TBrush& ABrush) {
-    if (ABrush.Style() == bsClear) return QBrush(Qt::NoBrush);
-    return QBrush(ToQColor(ABrush.Color()));
+  if (ABrush.Style() == bsClear) return QBrush(Qt::NoBrush);
+  return QBrush(ToQColor(ABrush.Color()));
 }
 
 }  // namespace
@@ -265,91 +297,94 @@ TCanvas::TCanvas() : FImpl(std::make_unique<TCanvasImpl>()) {}
 
 TCanvas::~TCanvas() = default;
 
-bool TCanvas::HandleAllocated() const { return FImpl->BorrowedPainter != nullptr || FImpl->Bitmap != nullptr; }
+bool TCanvas::HandleAllocated() const {
+  return FImpl->BorrowedPainter != nullptr || FImpl->Bitmap != nullptr;
+}
 
 TRect TCanvas::ClipRect() const {
-    const QRect& Clip = FImpl->Clip;
-    return Rect(Clip.left(), Clip.top(), Clip.left() + Clip.width(), Clip.top() + Clip.height());
+  const QRect& Clip = FImpl->Clip;
+  return Rect(Clip.left(), Clip.top(), Clip.left() + Clip.width(), Clip.top() + Clip.height());
 }
 
 void TCanvas::FillRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-    if (X2 <= X1 || Y2 <= Y1 || FBrush.Style() == bsClear) return;
-    QPainter* Painter = FImpl->Painter();
-    if (Painter == nullptr) return;
-    Painter->fillRect(QRect(X1, Y1, X2 - X1, Y2 - Y1), ToQColor(FBrush.Color()));
+  if (X2 <= X1 || Y2 <= Y1 || FBrush.Style() == bsClear) return;
+  QPainter* Painter = FImpl->Painter();
+  if (Painter == nullptr) return;
+  Painter->fillRect(QRect(X1, Y1, X2 - X1, Y2 - Y1), ToQColor(FBrush.Color()));
 }
 
 void TCanvas::FillRect(const TRect& ARect) { FillRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom); }
 
 void TCanvas::TextRect(const TRect& ARect, int32_t X, int32_t Y, const std::string& AText) {
-    TextRect(ARect, X, Y, AText, FTextStyle);
+  TextRect(ARect, X, Y, AText, FTextStyle);
 }
 
 void TCanvas::TextRect(const TRect& ARect, int32_t X, int32_t Y, const std::string& AText,
                        const TTextStyle& AStyle) {
-    QPainter* Painter = FImpl->Painter();
-    if (Painter == nullptr) return;
-    // Left-justified text starts at X, top-aligned text at Y; the rest is laid out in the rectangle.
-    const int Left = AStyle.Alignment == taLeftJustify ? X : ARect.Left;
-    const int Top = AStyle.Layout == tlTop ? Y : ARect.Top;
-    const QRect Box(Left, Top, ARect.Right - Left, ARect.Bottom - Top);
-    int Flags = 0;
-    switch (AStyle.Alignment) {
-        case taLeftJustify: Flags |= Qt::AlignLeft; break;
-        case taRightJustify: Flags |= Qt::AlignRight; break;
-        case taCenter: Flags |= Qt::AlignHCenter; break;
-    }
-    switch (AStyle.Layout) {
-        case tlTop: Flags |= Qt::AlignTop; break;
-        case tlCenter: Flags |= Qt::AlignVCenter; break;
-        case tlBottom: Flags |= Qt::AlignBottom; break;
-    }
-    if (AStyle.SingleLine) Flags |= Qt::TextSingleLine;
-    else if (AStyle.Wordbreak) Flags |= Qt::TextWordWrap;
-    if (AStyle.ExpandTabs) Flags |= Qt::TextExpandTabs;
-    if (AStyle.ShowPrefix) Flags |= Qt::TextShowMnemonic;
-    Flags |= Qt::TextDontClip;  // clipping is the canvas's own business below
-    QString Text = NormalizedText(AText);
-    if (AStyle.SingleLine) Text.replace(QLatin1Char('\n'), QLatin1Char(' '));
+  QPainter* Painter = FImpl->Painter();
+  if (Painter == nullptr) return;
+  // Left-justified text starts at X, top-aligned text at Y; the rest is laid out in the rectangle.
+  const int Left = AStyle.Alignment == taLeftJustify ? X : ARect.Left;
+  const int Top = AStyle.Layout == tlTop ? Y : ARect.Top;
+  const QRect Box(Left, Top, ARect.Right - Left, ARect.Bottom - Top);
+  int Flags = 0;
+  switch (AStyle.Alignment) {
+    case taLeftJustify: Flags |= Qt::AlignLeft; break;
+    case taRightJustify: Flags |= Qt::AlignRight; break;
+    case taCenter: Flags |= Qt::AlignHCenter; break;
+  }
+  switch (AStyle.Layout) {
+    case tlTop: Flags |= Qt::AlignTop; break;
+    case tlCenter: Flags |= Qt::AlignVCenter; break;
+    case tlBottom: Flags |= Qt::AlignBottom; break;
+  }
+  if (AStyle.SingleLine)
+    Flags |= Qt::TextSingleLine;
+  else if (AStyle.Wordbreak)
+    Flags |= Qt::TextWordWrap;
+  if (AStyle.ExpandTabs) Flags |= Qt::TextExpandTabs;
+  if (AStyle.ShowPrefix) Flags |= Qt::TextShowMnemonic;
+  Flags |= Qt::TextDontClip;  // clipping is the canvas's own business below
+  QString Text = NormalizedText(AText);
+  if (AStyle.SingleLine) Text.replace(QLatin1Char('\n'), QLatin1Char(' '));
 
-    Painter->save();
-    if (AStyle.Clipping)
-        Painter->setClipRect(QRect(ARect.Left, ARect.Top, ARect.Width(), ARect.Height()),
-                             Qt::IntersectClip);
-    const QFont Font = AStyle.SystemFont ? qtbackend::ToQFont(TFont()) : RealFont(FFont);
-    Painter->setFont(Font);
-    if (AStyle.EndEllipsis && AStyle.SingleLine)
-        Text = QFontMetrics(Font).elidedText(Text, Qt::ElideRight, std::max(0, Box.width()));
-    if (AStyle.RightToLeft) Painter->setLayoutDirection(Qt::RightToLeft);
-    if (AStyle.Opaque) {
-        const QRect Used = Painter->boundingRect(Box, Flags, Text);
-        Painter->fillRect(Used, ToQColor(FBrush.Color()));
-    }
-    Painter->setPen(FontColor(FFont));
-    Painter->drawText(Box, Flags, Text);
-    Painter->restore();
+  Painter->save();
+  if (AStyle.Clipping)
+    Painter->setClipRect(QRect(ARect.Left, ARect.Top, ARect.Width(), ARect.Height()), Qt::IntersectClip);
+  const QFont Font = AStyle.SystemFont ? qtbackend::ToQFont(TFont()) : RealFont(FFont);
+  Painter->setFont(Font);
+  if (AStyle.EndEllipsis && AStyle.SingleLine)
+    Text = QFontMetrics(Font).elidedText(Text, Qt::ElideRight, std::max(0, Box.width()));
+  if (AStyle.RightToLeft) Painter->setLayoutDirection(Qt::RightToLeft);
+  if (AStyle.Opaque) {
+    const QRect Used = Painter->boundingRect(Box, Flags, Text);
+    Painter->fillRect(Used, ToQColor(FBrush.Color()));
+  }
+  Painter->setPen(FontColor(FFont));
+  Painter->drawText(Box, Flags, Text);
+  Painter->restore();
 }
 
 void TCanvas::TextOut(int32_t X, int32_t Y, const std::string& AText) {
-    QPainter* Painter = FImpl->Painter();
-    if (Painter == nullptr) return;
-    const QFont& Font = RealFont(FFont);
-    const QFontMetrics Metrics(Font);
-    const QString Text = ToQString(AText);
-    if (FBrush.Style() != bsClear)
-        Painter->fillRect(QRect(X, Y, Metrics.horizontalAdvance(Text), Metrics.height()),
-                          ToQColor(FBrush.Color()));
-    Painter->save();
-    Painter->setFont(Font);
-    Painter->setPen(FontColor(FFont));
-    Painter->drawText(QPoint(X, Y + Metrics.ascent()), Text);
-    Painter->restore();
-    FImpl->PenPos = QPoint(X + Metrics.horizontalAdvance(Text), Y);
+  QPainter* Painter = FImpl->Painter();
+  if (Painter == nullptr) return;
+  const QFont& Font = RealFont(FFont);
+  const QFontMetrics Metrics(Font);
+  const QString Text = ToQString(AText);
+  if (FBrush.Style() != bsClear)
+    Painter->fillRect(QRect(X, Y, Metrics.horizontalAdvance(Text), Metrics.height()),
+                      ToQColor(FBrush.Color()));
+  Painter->save();
+  Painter->setFont(Font);
+  Painter->setPen(FontColor(FFont));
+  Painter->drawText(QPoint(X, Y + Metrics.ascent()), Text);
+  Painter->restore();
+  FImpl->PenPos = QPoint(X + Metrics.horizontalAdvance(Text), Y);
 }
 
 TSize TCanvas::TextExtent(const std::string& AText) {
-    const QFontMetrics Metrics(RealFont(FFont));
-    return Size(Metrics.horizontalAdvance(ToQString(AText)), Metrics.height());
+  const QFontMetrics Metrics(RealFont(FFont));
+  return Size(Metrics.horizontalAdvance(ToQString(AText)), Metrics.height());
 }
 
 int32_t TCanvas::TextWidth(const std::string& AText) { return TextExtent(AText).cx; }
@@ -357,86 +392,86 @@ int32_t TCanvas::TextWidth(const std::string& AText) { return TextExtent(AText).
 int32_t TCanvas::TextHeight(const std::string& AText) { return TextExtent(AText).cy; }
 
 void TCanvas::Draw(int32_t X, int32_t Y, const TGraphic* AGraphic) {
-    const auto* Source = dynamic_cast<const TBitmap*>(AGraphic);
-    if (Source == nullptr || Source->Empty()) return;
-    if (&const_cast<TBitmap*>(Source)->Canvas() == this) return;
-    const_cast<TBitmap*>(Source)->Canvas().Impl().EndBitmapPainting();
-    QPainter* Painter = FImpl->Painter();
-    if (Painter == nullptr) return;
-    Painter->drawImage(QPoint(X, Y), Source->Image().Image);
+  const auto* Source = dynamic_cast<const TBitmap*>(AGraphic);
+  if (Source == nullptr || Source->Empty()) return;
+  if (&const_cast<TBitmap*>(Source)->Canvas() == this) return;
+  const_cast<TBitmap*>(Source)->Canvas().Impl().EndBitmapPainting();
+  QPainter* Painter = FImpl->Painter();
+  if (Painter == nullptr) return;
+  Painter->drawImage(QPoint(X, Y), Source->Image().Image);
 }
 
 void TCanvas::Polygon(const std::vector<TPoint>& APoints) {
-    Polygon(APoints.data(), static_cast<int32_t>(APoints.size()));
+  Polygon(APoints.data(), static_cast<int32_t>(APoints.size()));
 }
 
 void TCanvas::Polygon(const TPoint* APoints, int32_t ACount) {
-    if (APoints == nullptr || ACount < 2) return;
-    QPainter* Painter = FImpl->Painter();
-    if (Painter == nullptr) return;
-    QPolygon Points;
-    for (int32_t I = 0; I < ACount; ++I) Points << QPoint(APoints[I].X, APoints[I].Y);
-    Painter->save();
-    Painter->setPen(MakePen(FPen));
-    Painter->setBrush(MakeBrush(FBrush));
-    Painter->drawPolygon(Points, Qt::WindingFill);
-    Painter->restore();
+  if (APoints == nullptr || ACount < 2) return;
+  QPainter* Painter = FImpl->Painter();
+  if (Painter == nullptr) return;
+  QPolygon Points;
+  for (int32_t I = 0; I < ACount; ++I) Points << QPoint(APoints[I].X, APoints[I].Y);
+  Painter->save();
+  Painter->setPen(MakePen(FPen));
+  Painter->setBrush(MakeBrush(FBrush));
+  Painter->drawPolygon(Points, Qt::WindingFill);
+  Painter->restore();
 }
 
 void TCanvas::Ellipse(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-    QPainter* Painter = FImpl->Painter();
-    if (Painter == nullptr) return;
-    if (X2 < X1) std::swap(X1, X2);
-    if (Y2 < Y1) std::swap(Y1, Y2);
-    Painter->save();
-    Painter->setPen(MakePen(FPen));
-    Painter->setBrush(MakeBrush(FBrush));
-    // The outline runs through the box's edge pixels: its last column is X2 - 1.
-    Painter->drawEllipse(QRectF(X1, Y1, std::max(0, X2 - X1 - 1), std::max(0, Y2 - Y1 - 1)));
-    Painter->restore();
+  QPainter* Painter = FImpl->Painter();
+  if (Painter == nullptr) return;
+  if (X2 < X1) std::swap(X1, X2);
+  if (Y2 < Y1) std::swap(Y1, Y2);
+  Painter->save();
+  Painter->setPen(MakePen(FPen));
+  Painter->setBrush(MakeBrush(FBrush));
+  // The outline runs through the box's edge pixels: its last column is X2 - 1.
+  Painter->drawEllipse(QRectF(X1, Y1, std::max(0, X2 - X1 - 1), std::max(0, Y2 - Y1 - 1)));
+  Painter->restore();
 }
 
 void TCanvas::Ellipse(const TRect& ARect) { Ellipse(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom); }
 
 void TCanvas::Rectangle(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
-    QPainter* Painter = FImpl->Painter();
-    if (Painter == nullptr || X2 <= X1 || Y2 <= Y1) return;
-    FillRect(X1, Y1, X2, Y2);
-    if (FPen.Style() == psClear) return;
-    Painter->save();
-    QPen Pen = MakePen(FPen);
-    Pen.setWidth(1);
-    Painter->setPen(Pen);
-    Painter->setBrush(Qt::NoBrush);
-    Painter->drawRect(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
-    Painter->restore();
+  QPainter* Painter = FImpl->Painter();
+  if (Painter == nullptr || X2 <= X1 || Y2 <= Y1) return;
+  FillRect(X1, Y1, X2, Y2);
+  if (FPen.Style() == psClear) return;
+  Painter->save();
+  QPen Pen = MakePen(FPen);
+  Pen.setWidth(1);
+  Painter->setPen(Pen);
+  Painter->setBrush(Qt::NoBrush);
+  Painter->drawRect(QRect(X1, Y1, X2 - X1 - 1, Y2 - Y1 - 1));
+  Painter->restore();
 }
 
 void TCanvas::MoveTo(int32_t X, int32_t Y) { FImpl->PenPos = QPoint(X, Y); }
 
 void TCanvas::LineTo(int32_t X, int32_t Y) {
-    QPainter* Painter = FImpl->Painter();
-    if (Painter != nullptr && FPen.Style() != psClear) {
-        Painter->save();
-        Painter->setPen(MakePen(FPen));
-        Painter->drawLine(FImpl->PenPos, QPoint(X, Y));
-        Painter->restore();
-    }
-    FImpl->PenPos = QPoint(X, Y);
+  QPainter* Painter = FImpl->Painter();
+  if (Painter != nullptr && FPen.Style() != psClear) {
+    Painter->save();
+    Painter->setPen(MakePen(FPen));
+    Painter->drawLine(FImpl->PenPos, QPoint(X, Y));
+    Painter->restore();
+  }
+  FImpl->PenPos = QPoint(X, Y);
 }
 
 TColor TCanvas::Pixels(int32_t X, int32_t Y) const {
-    if (FImpl->Bitmap == nullptr) return clNone;
-    FImpl->EndBitmapPainting();
-    const QImage& Image = FImpl->Bitmap->Image().Image;
-    if (X < 0 || Y < 0 || X >= Image.width() || Y >= Image.height()) return clNone;
-    return qtbackend::FromQRgb(Image.pixel(X, Y));
+  if (FImpl->Bitmap == nullptr) return clNone;
+  FImpl->EndBitmapPainting();
+  const QImage& Image = FImpl->Bitmap->Image().Image;
+  if (X < 0 || Y < 0 || X >= Image.width() || Y >= Image.height()) return clNone;
+  return qtbackend::FromQRgb(Image.pixel(X, Y));
 }
 
 void TCanvas::SetPixels(int32_t X, int32_t Y, TColor AColor) {
-    QPainter* Painter = FImpl->Painter();
-    if (Painter == nullptr) return;
-    Painter->fillRect(QRect(X, Y, 1, 1), ToQColor(AColor));
+  QPainter* Painter = FImpl->Painter();
+  if (Painter == nullptr) return;
+  Painter->fillRect(QRect(X, Y, 1, 1), ToQColor(AColor));
 }
 
 // ---- Bitmap ----------------------------------------------------------------------------------------
@@ -446,22 +481,22 @@ TBitmap::TBitmap() : FImage(std::make_unique<TBitmapImage>()) { FCanvas.Impl().B
 TBitmap::~TBitmap() { FCanvas.Impl().EndBitmapPainting(); }
 
 void TBitmap::SetSize(int32_t AWidth, int32_t AHeight) {
-    AWidth = std::max(0, AWidth);
-    AHeight = std::max(0, AHeight);
-    if (AWidth == Width() && AHeight == Height()) return;
-    FCanvas.Impl().EndBitmapPainting();
-    QImage& Image = FImage->Image;
-    if (AWidth == 0 || AHeight == 0) {
-        Image = QImage();
-        return;
-    }
-    QImage Resized(AWidth, AHeight, QImage::Format_RGB32);
-    Resized.fill(Qt::white);
-    if (!Image.isNull()) {
-        QPainter Painter(&Resized);
-        Painter.drawImage(QPoint(0, 0), Image);
-    }
-    Image = std::move(Resized);
+  AWidth = std::max(0, AWidth);
+  AHeight = std::max(0, AHeight);
+  if (AWidth == Width() && AHeight == Height()) return;
+  FCanvas.Impl().EndBitmapPainting();
+  QImage& Image = FImage->Image;
+  if (AWidth == 0 || AHeight == 0) {
+    Image = QImage();
+    return;
+  }
+  QImage Resized(AWidth, AHeight, QImage::Format_RGB32);
+  Resized.fill(Qt::white);
+  if (!Image.isNull()) {
+    QPainter Painter(&Resized);
+    Painter.drawImage(QPoint(0, 0), Image);
+  }
+  Image = std::move(Resized);
 }
 
 int32_t TBitmap::Width() const { return FImage->Image.isNull() ? 0 : FImage->Image.width(); }
@@ -471,12 +506,12 @@ int32_t TBitmap::Height() const { return FImage->Image.isNull() ? 0 : FImage->Im
 TCanvas& TBitmap::Canvas() { return FCanvas; }
 
 const uint8_t* TBitmap::ScanLine(int32_t Y) const {
-    const_cast<TCanvas&>(FCanvas).Impl().EndBitmapPainting();
-    const QImage& Image = FImage->Image;
-    if (Image.isNull() || Y < 0 || Y >= Image.height()) return nullptr;
-    return Image.constScanLine(Y);
+  const_cast<TCanvas&>(FCanvas).Impl().EndBitmapPainting();
+  const QImage& Image = FImage->Image;
+  if (Image.isNull() || Y < 0 || Y >= Image.height()) return nullptr;
+  return Image.constScanLine(Y);
 }
 
 int32_t TBitmap::BytesPerLine() const {
-    return FImage->Image.isNull() ? 0 : static_cast<int32_t>(FImage->Image.bytesPerLine());
+  return FImage->Image.isNull() ? 0 : static_cast<int32_t>(FImage->Image.bytesPerLine());
 }

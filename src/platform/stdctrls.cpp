@@ -12,62 +12,60 @@
 TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) { SetInitialBounds(0, 0, 65, 17); }
 
 void TLabel::SetAlignment(TAlignment AValue) {
-    if (AValue == FAlignment) return;
-    FAlignment = AValue;
-    Invalidate();
+  if (AValue == FAlignment) return;
+  FAlignment = AValue;
+  Invalidate();
 }
 
 void TLabel::SetLayout(TTextLayout AValue) {
-    if (AValue == FLayout) return;
-    FLayout = AValue;
-    Invalidate();
+  if (AValue == FLayout) return;
+  FLayout = AValue;
+  Invalidate();
 }
 
 void TLabel::SetWordWrap(bool AValue) {
-    if (AValue == FWordWrap) return;
-    FWordWrap = AValue;
-    Invalidate();
-    InvalidatePreferredSize();
-    AdjustSize();
+  if (AValue == FWordWrap) return;
+  FWordWrap = AValue;
+  Invalidate();
+  InvalidatePreferredSize();
+  AdjustSize();
 }
 
 void TLabel::RealSetText(const std::string& AValue) { TGraphicControl::RealSetText(AValue); }
 
 void TLabel::Paint() {
-    TCanvas& Target = Canvas();
-    if (Color() != clDefault && !ParentColor()) {
-        Target.Brush().SetColor(Color());
-        Target.FillRect(ClientRect());
-    }
-    Target.Brush().SetStyle(bsClear);
-    TTextStyle Style = Target.TextStyle();
-    Style.Alignment = FAlignment;
-    Style.Layout = FLayout;
-    Style.SingleLine = !FWordWrap;
-    Style.Wordbreak = FWordWrap;
-    Style.Opaque = false;
-    Target.TextRect(ClientRect(), 0, 0, Caption(), Style);
-    TGraphicControl::Paint();
+  TCanvas& Target = Canvas();
+  if (Color() != clDefault && !ParentColor()) {
+    Target.Brush().SetColor(Color());
+    Target.FillRect(ClientRect());
+  }
+  Target.Brush().SetStyle(bsClear);
+  TTextStyle Style = Target.TextStyle();
+  Style.Alignment = FAlignment;
+  Style.Layout = FLayout;
+  Style.SingleLine = !FWordWrap;
+  Style.Wordbreak = FWordWrap;
+  Style.Opaque = false;
+  Target.TextRect(ClientRect(), 0, 0, Caption(), Style);
+  TGraphicControl::Paint();
 }
 
 void TLabel::CalculatePreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight, bool) {
-    const QFontMetrics Metrics(qtbackend::ToQFont(Font()));
-    const QString Text = QString::fromStdString(Caption());
-    const QRect Box = FWordWrap && Width() > 0
-                          ? Metrics.boundingRect(QRect(0, 0, Width(), 100000), Qt::TextWordWrap, Text)
-                          : Metrics.boundingRect(QRect(0, 0, 100000, 100000), 0, Text);
-    PreferredWidth = Box.width();
-    PreferredHeight = std::max(Box.height(), Metrics.height());
+  const QFontMetrics Metrics(qtbackend::ToQFont(Font()));
+  const QString Text = QString::fromStdString(Caption());
+  const QRect Box = FWordWrap && Width() > 0
+                        ? Metrics.boundingRect(QRect(0, 0, Width(), 100000), Qt::TextWordWrap, Text)
+                        : Metrics.boundingRect(QRect(0, 0, 100000, 100000), 0, Text);
+  PreferredWidth = Box.width();
+  PreferredHeight = std::max(Box.height(), Metrics.height());
 }
 
 // ---- TBoundLabel -----------------------------------------------------------------------------------
 
-TBoundLabel::TBoundLabel(TCustomLabeledEdit* AEdit) : TLabel(AEdit), FEdit(AEdit) {
-    SetName("SubLabel");
-}
+TBoundLabel::TBoundLabel(TCustomLabeledEdit* AEdit) : TLabel(AEdit), FEdit(AEdit) { SetName("SubLabel"); }
 
 void TBoundLabel::BoundsChanged() {
-    if (FEdit != nullptr && !FEdit->IsDestroying()) FEdit->DoPositionLabel();
+  if (FEdit != nullptr && !FEdit->IsDestroying()) FEdit->DoPositionLabel();
 }
 
 // ---- TCustomEdit -----------------------------------------------------------------------------------
@@ -76,97 +74,94 @@ namespace {
 
 // Shows the edit's password character in place of each character of a masked text.
 class TPasswordStyle : public QProxyStyle {
-public:
-    explicit TPasswordStyle(char AChar) : FChar(AChar) {}
-    int styleHint(StyleHint AHint, const QStyleOption* AOption, const QWidget* AWidget,
-                  QStyleHintReturn* AReturn) const override {
-        if (AHint == SH_LineEdit_PasswordCharacter) return static_cast<unsigned char>(FChar);
-        if (AHint == SH_LineEdit_PasswordMaskDelay) return 0;
-        return QProxyStyle::styleHint(AHint, AOption, AWidget, AReturn);
-    }
+ public:
+  explicit TPasswordStyle(char AChar) : FChar(AChar) {}
+  int styleHint(StyleHint AHint, const QStyleOption* AOption, const QWidget* AWidget,
+                QStyleHintReturn* AReturn) const override {
+    if (AHint == SH_LineEdit_PasswordCharacter) return static_cast<unsigned char>(FChar);
+    if (AHint == SH_LineEdit_PasswordMaskDelay) return 0;
+    return QProxyStyle::styleHint(AHint, AOption, AWidget, AReturn);
+  }
 
-private:
-    char FChar;
+ private:
+  char FChar;
 };
 
 }  // namespace
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner, TWidgetKind::Edit) {
-    SetTabStop(true);
-    SetInitialBounds(0, 0, 80, 23);
-    QLineEdit* Edit = Handle()->LineEdit();
-    QObject::connect(Edit, &QLineEdit::textChanged, Edit, [this](const QString&) {
-        qtbackend::Guarded([this] { Change(); });
-    });
+  SetTabStop(true);
+  SetInitialBounds(0, 0, 80, 23);
+  QLineEdit* Edit = Handle()->LineEdit();
+  QObject::connect(Edit, &QLineEdit::textChanged, Edit,
+                   [this](const QString&) { qtbackend::Guarded([this] { Change(); }); });
 }
 
 TCustomEdit::~TCustomEdit() {
-    BeginDestroy();
-    if (Handle() != nullptr && Handle()->LineEdit() != nullptr)
-        QObject::disconnect(Handle()->LineEdit(), nullptr, nullptr, nullptr);
+  BeginDestroy();
+  if (Handle() != nullptr && Handle()->LineEdit() != nullptr)
+    QObject::disconnect(Handle()->LineEdit(), nullptr, nullptr, nullptr);
 }
 
-std::string TCustomEdit::RealGetText() const {
-    return Handle()->LineEdit()->text().toStdString();
-}
+std::string TCustomEdit::RealGetText() const { return Handle()->LineEdit()->text().toStdString(); }
 
 void TCustomEdit::RealSetText(const std::string& AValue) {
-    const QString Value = QString::fromStdString(AValue);
-    QLineEdit* Edit = Handle()->LineEdit();
-    if (Edit->text() == Value) return;
-    Edit->setText(Value);  // raises OnChange through the edit's change signal
+  const QString Value = QString::fromStdString(AValue);
+  QLineEdit* Edit = Handle()->LineEdit();
+  if (Edit->text() == Value) return;
+  Edit->setText(Value);  // raises OnChange through the edit's change signal
 }
 
 void TCustomEdit::Change() {
-    if (IsLoading() || IsDestroying()) return;
-    if (FOnChange) FOnChange(this);
+  if (IsLoading() || IsDestroying()) return;
+  if (FOnChange) FOnChange(this);
 }
 
 void TCustomEdit::SetEchoMode(TEchoMode AValue) {
-    if (AValue == FEchoMode) return;
-    FEchoMode = AValue;
-    ApplyEchoMode();
+  if (AValue == FEchoMode) return;
+  FEchoMode = AValue;
+  ApplyEchoMode();
 }
 
 void TCustomEdit::SetPasswordChar(char AValue) {
-    if (AValue == FPasswordChar) return;
-    FPasswordChar = AValue;
-    if (AValue != '\0') FEchoMode = emPassword;
-    else if (FEchoMode == emPassword) FEchoMode = emNormal;
-    ApplyEchoMode();
+  if (AValue == FPasswordChar) return;
+  FPasswordChar = AValue;
+  if (AValue != '\0')
+    FEchoMode = emPassword;
+  else if (FEchoMode == emPassword)
+    FEchoMode = emNormal;
+  ApplyEchoMode();
 }
 
 void TCustomEdit::ApplyEchoMode() {
-    QLineEdit* Edit = Handle()->LineEdit();
-    switch (FEchoMode) {
-        case emNormal: Edit->setEchoMode(QLineEdit::Normal); break;
-        case emNone: Edit->setEchoMode(QLineEdit::NoEcho); break;
-        case emPassword: {
-            auto* Style = new TPasswordStyle(FPasswordChar != '\0' ? FPasswordChar : '*');
-            Style->setParent(Edit);
-            Edit->setStyle(Style);
-            Edit->setEchoMode(QLineEdit::Password);
-            break;
-        }
+  QLineEdit* Edit = Handle()->LineEdit();
+  switch (FEchoMode) {
+    case emNormal: Edit->setEchoMode(QLineEdit::Normal); break;
+    case emNone: Edit->setEchoMode(QLineEdit::NoEcho); break;
+    case emPassword: {
+      auto* Style = new TPasswordStyle(FPasswordChar != '\0' ? FPasswordChar : '*');
+      Style->setParent(Edit);
+      Edit->setStyle(Style);
+      Edit->setEchoMode(QLineEdit::Password);
+      break;
     }
+  }
 }
 
 void TCustomEdit::SetMaxLength(int32_t AValue) {
-    FMaxLength = AValue < 0 ? 0 : AValue;
-    Handle()->LineEdit()->setMaxLength(FMaxLength == 0 ? 32767 : FMaxLength);
+  FMaxLength = AValue < 0 ? 0 : AValue;
+  Handle()->LineEdit()->setMaxLength(FMaxLength == 0 ? 32767 : FMaxLength);
 }
 
 void TCustomEdit::SetReadOnly(bool AValue) {
-    FReadOnly = AValue;
-    Handle()->LineEdit()->setReadOnly(AValue);
+  FReadOnly = AValue;
+  Handle()->LineEdit()->setReadOnly(AValue);
 }
 
-std::string TCustomEdit::DisplayText() const {
-    return Handle()->LineEdit()->displayText().toStdString();
-}
+std::string TCustomEdit::DisplayText() const { return Handle()->LineEdit()->displayText().toStdString(); }
 
 void TCustomEdit::CalculatePreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight, bool) {
-    const QSize Hint = Handle()->LineEdit()->sizeHint();
-    PreferredWidth = Hint.width();
-    PreferredHeight = Hint.height();
+  const QSize Hint = Handle()->LineEdit()->sizeHint();
+  PreferredWidth = Hint.width();
+  PreferredHeight = Hint.height();
 }

@@ -7,8 +7,20 @@
 
 class TForm;
 
-enum TTestKey { tkBackspace, tkDelete, tkLeft, tkRight, tkHome, tkEnd, tkTab, tkSelectAll, tkCut,
-                tkCopy, tkPaste, tkUndo };
+enum TTestKey {
+  tkBackspace,
+  tkDelete,
+  tkLeft,
+  tkRight,
+  tkHome,
+  tkEnd,
+  tkTab,
+  tkSelectAll,
+  tkCut,
+  tkCopy,
+  tkPaste,
+  tkUndo
+};
 
 // Gives AControl the keyboard focus and types AText (UTF-8) as key presses, one per character.
 void SimulateTyping(TWinControl& AControl, const std::string& AText);

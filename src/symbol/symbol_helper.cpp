@@ -53,7 +53,8 @@ int32_t UTF8TOUTF16(bc_symbol* SYMBOL, const uint8_t* SOURCE, int32_t* VALS, int
       at += 2;
     } else if (lead < 0xF0) {
       if (at + 3 > count) return utf8_failure(SYMBOL, "Corrupt Unicode data");
-      VALS[written++] = (lead & 0x0F) * 4096 + continuation(SOURCE, at + 1) * 64 + continuation(SOURCE, at + 2);
+      VALS[written++] =
+          (lead & 0x0F) * 4096 + continuation(SOURCE, at + 1) * 64 + continuation(SOURCE, at + 2);
       at += 3;
     } else {
       return utf8_failure(SYMBOL, "Unicode sequences of more than 3 bytes not supported");

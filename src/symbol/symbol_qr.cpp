@@ -75,8 +75,8 @@ int32_t gs1_percent_bits(const char* mode, const int32_t* glyph, int32_t length)
     int32_t end = start + 1;
     while (end < length && mode[end] == mode[start]) end++;
     if (mode[start] == 'A') {
-      const int32_t percents = static_cast<int32_t>(std::count_if(
-          glyph + start, glyph + end, [](int32_t g) { return (g & 0xFF) == '%'; }));
+      const int32_t percents = static_cast<int32_t>(
+          std::count_if(glyph + start, glyph + end, [](int32_t g) { return (g & 0xFF) == '%'; }));
       extra += alpha_bits(end - start + percents) - alpha_bits(end - start);
     }
     start = end;
@@ -135,7 +135,8 @@ int32_t QR_CODE(bc_symbol* SYMBOL, const uint8_t* SOURCE, int32_t LENGTH) {
   const int32_t EST_BINLEN = ESTIMATE_BINARY_LENGTH(MODE.data(), length, GS1);
   const int32_t needed_bits = EST_BINLEN + (GS1 ? gs1_percent_bits(MODE.data(), JISDATA.data(), length) : 0);
 
-  const int32_t requested = (SYMBOL->option_1 >= LEVEL_L && SYMBOL->option_1 <= LEVEL_H) ? SYMBOL->option_1 : LEVEL_L;
+  const int32_t requested =
+      (SYMBOL->option_1 >= LEVEL_L && SYMBOL->option_1 <= LEVEL_H) ? SYMBOL->option_1 : LEVEL_L;
   const int32_t MAX_CW = data_codewords(requested)[MAX_VERSION - 1];
   if (needed_bits > MAX_CW * 8)
     return fail(SYMBOL, ERROR_TOO_LONG, "Input too long for selected error correction level");

@@ -29,9 +29,9 @@ extern const int32_t QR_BLOCKS_H[40];
 // Matrix tables.
 extern const int32_t QR_SIZES[40];
 extern const int32_t QR_ALIGN_LOOPSIZE[40];
-extern const int32_t QR_TABLE_E1[273];   // (version - 2) * 7 + k: alignment centres
-extern const uint32_t QR_ANNEX_C[32];    // level indicator * 8 + mask: format words
-extern const int32_t QR_ANNEX_D[34];     // version - 7: version words
+extern const int32_t QR_TABLE_E1[273];  // (version - 2) * 7 + k: alignment centres
+extern const uint32_t QR_ANNEX_C[32];   // level indicator * 8 + mask: format words
+extern const int32_t QR_ANNEX_D[34];    // version - 7: version words
 
 // Data encoding. MODE holds one letter per glyph ('N', 'A', 'B', 'K') and a NUL after them.
 bool IN_ALPHA(int32_t GLYPH);

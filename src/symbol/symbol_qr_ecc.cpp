@@ -40,7 +40,8 @@ void ADD_ECC(int32_t* FULLSTREAM, const int32_t* DATASTREAM, int32_t VERSION, in
 
     for (int32_t j = 0; j < SHORT_DATA_BLOCK_LENGTH; j++) INTERLEAVED_DATA[j * BLOCKS + i] = block[j];
     if (is_long)
-      INTERLEAVED_DATA[SHORT_DATA_BLOCK_LENGTH * BLOCKS + (i - QTY_SHORT_BLOCKS)] = block[SHORT_DATA_BLOCK_LENGTH];
+      INTERLEAVED_DATA[SHORT_DATA_BLOCK_LENGTH * BLOCKS + (i - QTY_SHORT_BLOCKS)] =
+          block[SHORT_DATA_BLOCK_LENGTH];
     for (int32_t j = 0; j < ECC_BLOCK_LENGTH; j++)
       INTERLEAVED_ECC[j * BLOCKS + i] = ECC_BLOCK[ECC_BLOCK_LENGTH - 1 - j];
     block += LENGTH_THIS_BLOCK;

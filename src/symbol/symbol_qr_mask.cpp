@@ -44,9 +44,15 @@ template <int W>
 struct line_bits {
   uint64_t w[W] = {};
 
-  line_bits operator&(const line_bits& b) const { return each(b, [](uint64_t x, uint64_t y) { return x & y; }); }
-  line_bits operator^(const line_bits& b) const { return each(b, [](uint64_t x, uint64_t y) { return x ^ y; }); }
-  line_bits operator~() const { return each(*this, [](uint64_t x, uint64_t) { return ~x; }); }
+  line_bits operator&(const line_bits& b) const {
+    return each(b, [](uint64_t x, uint64_t y) { return x & y; });
+  }
+  line_bits operator^(const line_bits& b) const {
+    return each(b, [](uint64_t x, uint64_t y) { return x ^ y; });
+  }
+  line_bits operator~() const {
+    return each(*this, [](uint64_t x, uint64_t) { return ~x; });
+  }
 
   // Module k + s moves to k (0 < s < 64).
   line_bits down(int32_t s) const {
@@ -121,7 +127,8 @@ int32_t dark_share_penalty(int32_t dark, int32_t size) {
 
 // Eight modules of one layer: bit m of the result is bit `pattern` of byte m.
 uint8_t gather_layer(uint64_t eight_cells, int32_t pattern) {
-  return static_cast<uint8_t>((((eight_cells >> pattern) & 0x0101010101010101ull) * 0x0102040810204080ull) >> 56);
+  return static_cast<uint8_t>((((eight_cells >> pattern) & 0x0101010101010101ull) * 0x0102040810204080ull) >>
+                              56);
 }
 
 // Transposes an 8 x 8 bit block held as eight bytes (byte r, bit c).

@@ -9,6 +9,7 @@ constexpr uint8_t PATTERN_CELL = 0x10;   // finder, separator, alignment
 constexpr uint8_t RESERVED_CELL = 0x20;  // timing, format, version, the dark module
 constexpr uint8_t FUNCTION_CELLS = 0xF0;
 
+// clang-format off
 constexpr int32_t FINDER[49] = {
     1, 1, 1, 1, 1, 1, 1,
     1, 0, 0, 0, 0, 0, 1,
@@ -26,6 +27,7 @@ constexpr int32_t ALIGNMENT[25] = {
     1, 0, 0, 0, 1,
     1, 1, 1, 1, 1,
 };
+// clang-format on
 
 // Format value: the level indicator (L 01, M 00, Q 11, H 10) above the 3-bit mask number.
 constexpr int32_t LEVEL_BITS[5] = {0, 0x08, 0x00, 0x18, 0x10};

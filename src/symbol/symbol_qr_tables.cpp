@@ -1,5 +1,7 @@
 #include "symbol_qr.h"
 
+// clang-format off
+
 // ISO/IEC 18004 tables of QR Code, indexed by version - 1 unless said otherwise.
 
 const int32_t QR_TOTAL_CODEWORDS[40] = {
@@ -138,3 +140,4 @@ const int32_t QR_ANNEX_D[34] = {
     0x1F250, 0x209D5, 0x216F0, 0x228BA, 0x2379F, 0x24B0B,
     0x2542E, 0x26A64, 0x27541, 0x28C69,
 };
+// clang-format on

@@ -120,7 +120,8 @@ INSTANTIATE_TEST_SUITE_P(
         TSetterCase{"RecommendedSizeOff", [](TProbeQR& q) { q.SetRecommendedSymbolSize(false); }, true},
         TSetterCase{"TextChanged", [](TProbeQR& q) { q.SetText("|||"); }, true},
         TSetterCase{"EmptyText", [](TProbeQR& q) { q.SetText(""); }, true},
-        TSetterCase{"TextThroughThePlatform", [](TProbeQR& q) { static_cast<TControl&>(q).SetText("a"); }, true},
+        TSetterCase{"TextThroughThePlatform", [](TProbeQR& q) { static_cast<TControl&>(q).SetText("a"); },
+                    true},
         TSetterCase{"BearerBars", [](TProbeQR& q) { q.SetBearerBarMode(bbmBox); }, true},
         TSetterCase{"SymbolHeight", [](TProbeQR& q) { q.SetSymbolHeight(10); }, true},
         TSetterCase{"MinSymbolHeight", [](TProbeQR& q) { q.SetMinSymbolHeight(10); }, true},
@@ -257,7 +258,8 @@ object Root: TForm
     Text = 'TBarcodeQR'
   end
 end
-)", "window");
+)",
+                                                           "window");
   ASSERT_EQ(created.size(), 1u);
   auto* qr = dynamic_cast<TBarcodeQR*>(created[0]);
   ASSERT_NE(qr, nullptr);
@@ -282,7 +284,8 @@ object Root: TForm
     Text = 'stored'
   end
 end
-)", "options");
+)",
+                                                           "options");
   auto* qr = dynamic_cast<TBarcodeQR*>(created.at(0));
   ASSERT_NE(qr, nullptr);
   EXPECT_EQ(qr->BackgroundColor(), clYellow);
@@ -298,9 +301,12 @@ end
 
 TEST(FormDescription, UnknownLevelIsAnError) {
   TForm form(nullptr);
-  EXPECT_THROW(ReadDescription(form, "object Root: TForm\n object Code: TBarcodeQR\n ECCLevel = eBarcodeQR_ECCLevel_X\n end\nend\n",
-                               "bad"),
-               EReadError);
+  EXPECT_THROW(
+      ReadDescription(
+          form,
+          "object Root: TForm\n object Code: TBarcodeQR\n ECCLevel = eBarcodeQR_ECCLevel_X\n end\nend\n",
+          "bad"),
+      EReadError);
 }
 
 }  // namespace

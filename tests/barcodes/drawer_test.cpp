@@ -12,8 +12,8 @@ namespace {
 
 class TOpenDrawer : public TCanvasBarcodeDrawer {
  public:
-  using TCanvasBarcodeDrawer::TCanvasBarcodeDrawer;
   using TCanvasBarcodeDrawer::Left;
+  using TCanvasBarcodeDrawer::TCanvasBarcodeDrawer;
   using TCanvasBarcodeDrawer::Top;
 };
 
@@ -50,7 +50,8 @@ TEST(RoundToPixel, HalvesGoToTheEvenNeighbour) {
   const struct {
     double value;
     int32_t pixel;
-  } cases[] = {{2.5, 2}, {3.5, 4}, {0.5, 0}, {-2.5, -2}, {1.5, 2}, {7.5, 8}, {8.5, 8}, {2.4999, 2}, {-0.6, -1}};
+  } cases[] = {{2.5, 2}, {3.5, 4}, {0.5, 0},    {-2.5, -2}, {1.5, 2},
+               {7.5, 8}, {8.5, 8}, {2.4999, 2}, {-0.6, -1}};
   for (const auto& c : cases) EXPECT_EQ(RoundToPixel(c.value), c.pixel) << c.value;
 }
 
@@ -124,12 +125,11 @@ TEST(CanvasDrawer, BarsCoverTheirRoundedColumns) {
     double left, x1, x2;
     int32_t first, last;  // filled columns of row 0; last < first: none
   } cases[] = {
-      {0, 0.5, 1.5, 0, 1},   // 0.5 -> 0, 1.5 -> 2
-      {0, 2.5, 3.5, 2, 3},   // 2.5 -> 2, 3.5 -> 4
-      {0, 1, 4, 1, 3},       // whole numbers: exactly 3 columns
-      {0, 2.4, 2.6, 2, 2},
-      {0, 2.5, 2.5, 0, -1},  // corners coincide: nothing
-      {1.5, 0, 2, 2, 3},     // the drawing rectangle's left edge is added before rounding
+      {0, 0.5, 1.5, 0, 1},                        // 0.5 -> 0, 1.5 -> 2
+      {0, 2.5, 3.5, 2, 3},                        // 2.5 -> 2, 3.5 -> 4
+      {0, 1, 4, 1, 3},                            // whole numbers: exactly 3 columns
+      {0, 2.4, 2.6, 2, 2}, {0, 2.5, 2.5, 0, -1},  // corners coincide: nothing
+      {1.5, 0, 2, 2, 3},  // the drawing rectangle's left edge is added before rounding
   };
   for (const auto& c : cases) {
     TBitmap bitmap;
@@ -139,7 +139,8 @@ TEST(CanvasDrawer, BarsCoverTheirRoundedColumns) {
     drawer.DrawBar(c.x1, 0, c.x2, 1);
     for (int32_t x = 0; x < 8; ++x) {
       const bool filled = x >= c.first && x <= c.last;
-      EXPECT_EQ(bitmap.Canvas().Pixels(x, 0), filled ? Rgb(kInk) : Rgb(kPaper)) << c.x1 << ".." << c.x2 << " @" << x;
+      EXPECT_EQ(bitmap.Canvas().Pixels(x, 0), filled ? Rgb(kInk) : Rgb(kPaper))
+          << c.x1 << ".." << c.x2 << " @" << x;
       EXPECT_EQ(bitmap.Canvas().Pixels(x, 1), Rgb(kPaper));
     }
   }

@@ -158,9 +158,9 @@ TEST(ColorToChars, RedFirstUpperCaseAndFourNuls) {
 }
 
 TEST(GetSymbology, EveryBarcodeType) {
-  const int32_t expected[] = {1,  20, 16, 6,  4,  7,  3,  2,  89, 8,  9,  50, 25,  13, 72, 69, 75, 34,
-                              37, 140, 86, 47, 32, 87, 18, 129, 51, 53, 52, 52, 63, 66, 67, 68, 93, 22,
-                              21, 49, 76, 90, 77, 82, 40, 70, 55, 56, 84, 58, 97, 92, 128, 71, 57};
+  const int32_t expected[] = {1,  20,  16, 6,  4,  7,  3,  2,   89, 8,  9,  50, 25, 13, 72,  69, 75, 34,
+                              37, 140, 86, 47, 32, 87, 18, 129, 51, 53, 52, 52, 63, 66, 67,  68, 93, 22,
+                              21, 49,  76, 90, 77, 82, 40, 70,  55, 56, 84, 58, 97, 92, 128, 71, 57};
   ASSERT_EQ(std::size(expected), 53u);
   for (int i = 0; i < 53; ++i) EXPECT_EQ(GetSymbology(static_cast<TBarcodeType>(i)), expected[i]) << i;
   EXPECT_EQ(GetSymbology(bctQR), BARCODE_QRCODE);
@@ -173,7 +173,8 @@ TEST(FontMeasures, PointSizeFromFontData) {
   const struct {
     int32_t height, ppi, size;
   } cases[] = {{-16, 96, 12}, {-13, 96, 9}, {-32, 192, 12}, {16, 96, 12}, {-15, 120, 9}};
-  for (const auto& c : cases) EXPECT_EQ(FontSizeFromFontData(c.height, c.ppi), c.size) << c.height << "@" << c.ppi;
+  for (const auto& c : cases)
+    EXPECT_EQ(FontSizeFromFontData(c.height, c.ppi), c.size) << c.height << "@" << c.ppi;
 }
 
 TEST(FontMeasures, TextHeightFollowsTheFont) {

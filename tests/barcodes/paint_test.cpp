@@ -13,9 +13,9 @@
 namespace {
 
 struct TColours {
-  TColor control = clYellow;     // Color: the client area around the picture
-  TColor background = clWhite;   // BackgroundColor: quiet zone and light modules
-  TColor foreground = clNavy;    // ForegroundColor: dark modules
+  TColor control = clYellow;    // Color: the client area around the picture
+  TColor background = clWhite;  // BackgroundColor: quiet zone and light modules
+  TColor foreground = clNavy;   // ForegroundColor: dark modules
 };
 
 // Where the square picture lands in a client area, by the control's geometry.
@@ -33,27 +33,27 @@ TPlacement PlaceSquare(int32_t AClientWidth, int32_t AClientHeight, int32_t AMod
 }
 
 // The colour the user must see at client pixel (x, y).
-TColor ExpectedPixel(const bc_symbol* ASymbol, const TPlacement& APlace, int32_t AMargin, const TColours& AColours,
-                     int32_t x, int32_t y) {
+TColor ExpectedPixel(const bc_symbol* ASymbol, const TPlacement& APlace, int32_t AMargin,
+                     const TColours& AColours, int32_t x, int32_t y) {
   const int32_t bx = x - APlace.left, by = y - APlace.top;
   if (bx < 0 || by < 0 || bx >= APlace.picture || by >= APlace.picture) return Rgb(AColours.control);
   const int32_t sx = bx - AMargin, sy = by - AMargin;
   const int32_t side = APlace.factor * ASymbol->width;
   if (sx < 0 || sy < 0 || sx >= side || sy >= side) return Rgb(AColours.background);
   return MODULE_IS_SET(ASymbol, sy / APlace.factor, sx / APlace.factor) ? Rgb(AColours.foreground)
-                                                                         : Rgb(AColours.background);
+                                                                        : Rgb(AColours.background);
 }
 
 // Compares every pixel; reports the first difference.
 ::testing::AssertionResult ShowsPicture(TBitmap& ABitmap, const bc_symbol* ASymbol, const TPlacement& APlace,
-                                         int32_t AMargin, const TColours& AColours) {
+                                        int32_t AMargin, const TColours& AColours) {
   for (int32_t y = 0; y < ABitmap.Height(); ++y)
     for (int32_t x = 0; x < ABitmap.Width(); ++x) {
       const TColor seen = ABitmap.Canvas().Pixels(x, y);
       const TColor want = ExpectedPixel(ASymbol, APlace, AMargin, AColours, x, y);
       if (seen != want)
-        return ::testing::AssertionFailure() << "pixel (" << x << ", " << y << ") is " << std::hex << seen
-                                             << ", expected " << want;
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") is " << std::hex << seen << ", expected " << want;
     }
   return ::testing::AssertionSuccess();
 }
@@ -98,15 +98,13 @@ TEST_P(SymbolPicture, PaintedInPlaceClippedAndReadable) {
 
 INSTANTIATE_TEST_SUITE_P(
     Sizes, SymbolPicture,
-    ::testing::Values(TPaintCase{448, 448, 37, -2, -2},   // 452 square: 2 pixels clipped all round
-                      TPaintCase{447, 447, 37, -2, -2},   // 2 clipped left and top, 3 right and bottom
-                      TPaintCase{300, 200, 21, 51, 1},    // 51 left, 52 right, 1 above, 2 below
+    ::testing::Values(TPaintCase{448, 448, 37, -2, -2},  // 452 square: 2 pixels clipped all round
+                      TPaintCase{447, 447, 37, -2, -2},  // 2 clipped left and top, 3 right and bottom
+                      TPaintCase{300, 200, 21, 51, 1},   // 51 left, 52 right, 1 above, 2 below
                       TPaintCase{448, 448, 21, 0, 0},
-                      TPaintCase{20, 20, 21, -4, -4},     // smaller than the symbol: 1 pixel modules
-                      TPaintCase{131, 250, 25, -1, 58},
-                      TPaintCase{233, 97, 29, 69, 1},
-                      TPaintCase{224, 224, 33, 9, 9},
-                      TPaintCase{177, 301, 41, 2, 64},
+                      TPaintCase{20, 20, 21, -4, -4},  // smaller than the symbol: 1 pixel modules
+                      TPaintCase{131, 250, 25, -1, 58}, TPaintCase{233, 97, 29, 69, 1},
+                      TPaintCase{224, 224, 33, 9, 9}, TPaintCase{177, 301, 41, 2, 64},
                       TPaintCase{96, 96, 21, 2, 2}),
     [](const ::testing::TestParamInfo<TPaintCase>& info) {
       const TPaintCase& c = info.param;
@@ -200,8 +198,8 @@ void PaintExpectedMessage(TProbeQR& AControl, TBitmap& ABitmap) {
   style.SingleLine = false;
   style.Wordbreak = true;
   canvas.Font().Assign(AControl.Font());
-  canvas.TextRect(Rect(0, 0, AControl.Width(), AControl.Height()), 0, 0, "Error: \r\n" + AControl.ErrorString(),
-                  style);
+  canvas.TextRect(Rect(0, 0, AControl.Width(), AControl.Height()), 0, 0,
+                  "Error: \r\n" + AControl.ErrorString(), style);
 }
 
 TEST(Painting, ErrorMessageInPlaceOfTheSymbolThenTheSymbolAgain) {
@@ -229,7 +227,8 @@ TEST(Painting, ErrorMessageInPlaceOfTheSymbolThenTheSymbolAgain) {
       }
     EXPECT_GT(ink, 0) << side;
     // Centred vertically: the block sits about as far from the top as from the bottom.
-    EXPECT_LE(std::abs(firstRow - (side - 1 - lastRow)), qr.Font().Height() == 0 ? 20 : std::abs(qr.Font().Height()))
+    EXPECT_LE(std::abs(firstRow - (side - 1 - lastRow)),
+              qr.Font().Height() == 0 ? 20 : std::abs(qr.Font().Height()))
         << side;
 
     qr.SetText("it fits now");
@@ -238,7 +237,8 @@ TEST(Painting, ErrorMessageInPlaceOfTheSymbolThenTheSymbolAgain) {
     TColours colours;
     colours.control = clYellow;
     colours.foreground = clBlack;
-    EXPECT_TRUE(ShowsPicture(symbol, qr.Symbol(), PlaceSquare(side, side, qr.Symbol()->width, 4), 4, colours));
+    EXPECT_TRUE(
+        ShowsPicture(symbol, qr.Symbol(), PlaceSquare(side, side, qr.Symbol()->width, 4), 4, colours));
     EXPECT_EQ(DecodeQr(symbol), "it fits now");
   }
 }

@@ -62,10 +62,10 @@ INSTANTIATE_TEST_SUITE_P(Examples, SquareGeometry,
                                            TSquareCase{447, 447, 37, 0, 12, 452},
                                            TSquareCase{448, 448, 21, 0, 21, 449},
                                            TSquareCase{448, 448, 25, 0, 17, 433},
-                                           TSquareCase{300, 200, 25, 0, 8, 208},   // the shorter side
+                                           TSquareCase{300, 200, 25, 0, 8, 208},  // the shorter side
                                            TSquareCase{300, 200, 21, 0, 9, 197},
-                                           TSquareCase{20, 20, 21, 0, 1, 29},      // smaller than the symbol
-                                           TSquareCase{448, 448, 21, 5, 5, 113},   // Scale wins over the area
+                                           TSquareCase{20, 20, 21, 0, 1, 29},     // smaller than the symbol
+                                           TSquareCase{448, 448, 21, 5, 5, 113},  // Scale wins over the area
                                            TSquareCase{10, 10, 25, 5, 5, 133}),
                          [](const ::testing::TestParamInfo<TSquareCase>& info) {
                            const TSquareCase& c = info.param;
@@ -112,8 +112,8 @@ class RowRendering : public ::testing::Test {
 
 TEST_F(RowRendering, RowPatterns) {
   bc_symbol* s = MakeRecord(3, 6);
-  for (int x = 0; x < 6; ++x) SET_MODULE(s, 1, x);        // row 1 all dark
-  for (int x = 0; x < 6; x += 2) SET_MODULE(s, 2, x);     // row 2 alternating, dark first
+  for (int x = 0; x < 6; ++x) SET_MODULE(s, 1, x);     // row 1 all dark
+  for (int x = 0; x < 6; x += 2) SET_MODULE(s, 2, x);  // row 2 alternating, dark first
   Use(s);
   qr.RenderSymbol(10, 20, 18, 9, 0, 3);
   const std::vector<bc_render_line> lines = Lines(s);

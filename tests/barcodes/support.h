@@ -17,8 +17,8 @@ class TProbeQR : public TBarcodeQR {
  public:
   using TBarcodeQR::TBarcodeQR;
 
-  int Generations = 0;   // records filled in (InitSymbol runs once per new record)
-  int Invalidates = 0;   // repaint requests
+  int Generations = 0;  // records filled in (InitSymbol runs once per new record)
+  int Invalidates = 0;  // repaint requests
 
   void Invalidate() override {
     ++Invalidates;

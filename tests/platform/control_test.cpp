@@ -11,163 +11,165 @@ namespace {
 
 // Records what the layer reports to a control.
 class TProbe : public TGraphicControl {
-public:
-    using TGraphicControl::TGraphicControl;
-    std::vector<TSize> Resizes;
-    int FontChanges = 0;
-    int Paints = 0;
-    bool OwnFontHandling = false;
+ public:
+  using TGraphicControl::TGraphicControl;
+  std::vector<TSize> Resizes;
+  int FontChanges = 0;
+  int Paints = 0;
+  bool OwnFontHandling = false;
 
-protected:
-    void DoOnResize() override {
-        TGraphicControl::DoOnResize();
-        Resizes.push_back(Size(ClientWidth(), ClientHeight()));
-    }
-    void FontChanged(TObject* Sender) override {
-        ++FontChanges;
-        if (!OwnFontHandling) TGraphicControl::FontChanged(Sender);
-    }
-    void Paint() override {
-        ++Paints;
-        Canvas().Brush().SetColor(clRed);
-        Canvas().FillRect(0, 0, Width(), Height());
-        Canvas().Brush().SetColor(clBlue);
-        Canvas().FillRect(-5, -5, 2, 2);  // clipped to the control
-    }
+ protected:
+  void DoOnResize() override {
+    TGraphicControl::DoOnResize();
+    Resizes.push_back(Size(ClientWidth(), ClientHeight()));
+  }
+  void FontChanged(TObject* Sender) override {
+    ++FontChanges;
+    if (!OwnFontHandling) TGraphicControl::FontChanged(Sender);
+  }
+  void Paint() override {
+    ++Paints;
+    Canvas().Brush().SetColor(clRed);
+    Canvas().FillRect(0, 0, Width(), Height());
+    Canvas().Brush().SetColor(clBlue);
+    Canvas().FillRect(-5, -5, 2, 2);  // clipped to the control
+  }
 };
 
 struct ControlFixture : ::testing::Test {
-    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
 };
 
 }  // namespace
 
 TEST_F(ControlFixture, NewControlStartsWithDefaultColourAndNoSize) {
-    TProbe Probe(nullptr);
-    EXPECT_EQ(Probe.Color(), clDefault);
-    EXPECT_TRUE(Probe.ParentColor());
-    EXPECT_TRUE(Probe.ParentFont());
-    EXPECT_EQ(Probe.Width(), 0);
-    EXPECT_EQ(Probe.Height(), 0);
-    EXPECT_TRUE(Probe.Visible());
-    EXPECT_EQ(Probe.ClassName(), "TProbe");
+  TProbe Probe(nullptr);
+  EXPECT_EQ(Probe.Color(), clDefault);
+  EXPECT_TRUE(Probe.ParentColor());
+  EXPECT_TRUE(Probe.ParentFont());
+  EXPECT_EQ(Probe.Width(), 0);
+  EXPECT_EQ(Probe.Height(), 0);
+  EXPECT_TRUE(Probe.Visible());
+  EXPECT_EQ(Probe.ClassName(), "TProbe");
 }
 
 TEST_F(ControlFixture, ResizeIsReportedOnlyWithParentVisibleAndNotLoading) {
-    auto* Probe = new TProbe(Form.get());
-    Probe->SetBounds(0, 0, 30, 20);
-    EXPECT_TRUE(Probe->Resizes.empty()) << "no parent yet";
-    Probe->SetVisible(false);
-    Probe->SetParent(Form.get());
-    EXPECT_TRUE(Probe->Resizes.empty()) << "hidden";
-    Probe->SetVisible(true);
-    ASSERT_EQ(Probe->Resizes.size(), 1u) << "the held-back report arrives";
-    EXPECT_EQ(Probe->Resizes[0], Size(30, 20));
+  auto* Probe = new TProbe(Form.get());
+  Probe->SetBounds(0, 0, 30, 20);
+  EXPECT_TRUE(Probe->Resizes.empty()) << "no parent yet";
+  Probe->SetVisible(false);
+  Probe->SetParent(Form.get());
+  EXPECT_TRUE(Probe->Resizes.empty()) << "hidden";
+  Probe->SetVisible(true);
+  ASSERT_EQ(Probe->Resizes.size(), 1u) << "the held-back report arrives";
+  EXPECT_EQ(Probe->Resizes[0], Size(30, 20));
 
-    Probe->SetLeft(5);  // a move is no resize
-    EXPECT_EQ(Probe->Resizes.size(), 1u);
+  Probe->SetLeft(5);  // a move is no resize
+  EXPECT_EQ(Probe->Resizes.size(), 1u);
 
-    Form->SetLoading(true);
-    Probe->SetWidth(40);
-    EXPECT_EQ(Probe->Resizes.size(), 1u) << "parent loading";
-    Form->SetLoading(false);
-    Form->Loaded();
-    Probe->Loaded();
-    ASSERT_EQ(Probe->Resizes.size(), 2u);
-    EXPECT_EQ(Probe->Resizes[1], Size(40, 20));
+  Form->SetLoading(true);
+  Probe->SetWidth(40);
+  EXPECT_EQ(Probe->Resizes.size(), 1u) << "parent loading";
+  Form->SetLoading(false);
+  Form->Loaded();
+  Probe->Loaded();
+  ASSERT_EQ(Probe->Resizes.size(), 2u);
+  EXPECT_EQ(Probe->Resizes[1], Size(40, 20));
 
-    Form->DisableAutoSizing();
-    Probe->SetHeight(25);
-    EXPECT_EQ(Probe->Resizes.size(), 2u) << "parent auto-sizing suspended";
-    Form->EnableAutoSizing();
-    ASSERT_EQ(Probe->Resizes.size(), 3u);
-    EXPECT_EQ(Probe->Resizes[2], Size(40, 25));
+  Form->DisableAutoSizing();
+  Probe->SetHeight(25);
+  EXPECT_EQ(Probe->Resizes.size(), 2u) << "parent auto-sizing suspended";
+  Form->EnableAutoSizing();
+  ASSERT_EQ(Probe->Resizes.size(), 3u);
+  EXPECT_EQ(Probe->Resizes[2], Size(40, 25));
 
-    Probe->SetBounds(5, 0, 40, 25);  // same size again
-    EXPECT_EQ(Probe->Resizes.size(), 3u);
+  Probe->SetBounds(5, 0, 40, 25);  // same size again
+  EXPECT_EQ(Probe->Resizes.size(), 3u);
 }
 
 TEST_F(ControlFixture, InitialBoundsAreSkippedWhileTheOwnerLoads) {
-    TProbe Free(nullptr);
-    Free.SetInitialBounds(1, 2, 88, 88);
-    EXPECT_EQ(Free.BoundsRect(), Rect(1, 2, 89, 90));
-    Form->SetLoading(true);
-    auto* Loading = new TProbe(Form.get());
-    Loading->SetInitialBounds(1, 2, 88, 88);
-    EXPECT_EQ(Loading->Width(), 0);
-    Form->SetLoading(false);
+  TProbe Free(nullptr);
+  Free.SetInitialBounds(1, 2, 88, 88);
+  EXPECT_EQ(Free.BoundsRect(), Rect(1, 2, 89, 90));
+  Form->SetLoading(true);
+  auto* Loading = new TProbe(Form.get());
+  Loading->SetInitialBounds(1, 2, 88, 88);
+  EXPECT_EQ(Loading->Width(), 0);
+  Form->SetLoading(false);
 }
 
 TEST_F(ControlFixture, SetColorStoresAChangeAndTurnsParentColorOff) {
-    TProbe Probe(nullptr);
-    Probe.SetColor(clDefault);  // unchanged
-    EXPECT_TRUE(Probe.ParentColor());
-    Probe.SetColor(clWhite);
-    EXPECT_EQ(Probe.Color(), clWhite);
-    EXPECT_FALSE(Probe.ParentColor());
-    EXPECT_TRUE(Probe.ColorIsStored());
-    EXPECT_EQ(Probe.GetDefaultColor(dctFont), ColorToRGB(clWindowText));
+  TProbe Probe(nullptr);
+  Probe.SetColor(clDefault);  // unchanged
+  EXPECT_TRUE(Probe.ParentColor());
+  Probe.SetColor(clWhite);
+  EXPECT_EQ(Probe.Color(), clWhite);
+  EXPECT_FALSE(Probe.ParentColor());
+  EXPECT_TRUE(Probe.ColorIsStored());
+  EXPECT_EQ(Probe.GetDefaultColor(dctFont), ColorToRGB(clWindowText));
 }
 
 TEST_F(ControlFixture, FontChangesReachTheControlAndChildrenFollowTheParentFont) {
-    auto* Probe = new TProbe(Form.get());
-    Probe->SetParent(Form.get());
-    Form->Font().SetHeight(-20);
-    EXPECT_EQ(Probe->Font().Height(), -20);
-    EXPECT_EQ(Probe->FontChanges, 1);
-    EXPECT_TRUE(Probe->ParentFont()) << "taking the parent's font keeps ParentFont";
-    Probe->Font().SetHeight(-10);
-    EXPECT_FALSE(Probe->ParentFont()) << "the default handling turns it off";
+  auto* Probe = new TProbe(Form.get());
+  Probe->SetParent(Form.get());
+  Form->Font().SetHeight(-20);
+  EXPECT_EQ(Probe->Font().Height(), -20);
+  EXPECT_EQ(Probe->FontChanges, 1);
+  EXPECT_TRUE(Probe->ParentFont()) << "taking the parent's font keeps ParentFont";
+  Probe->Font().SetHeight(-10);
+  EXPECT_FALSE(Probe->ParentFont()) << "the default handling turns it off";
 
-    auto* Own = new TProbe(Form.get());
-    Own->OwnFontHandling = true;
-    Own->Font().SetStyle({fsBold});
-    EXPECT_EQ(Own->FontChanges, 1);
-    EXPECT_TRUE(Own->ParentFont()) << "an override that skips the default keeps it";
+  auto* Own = new TProbe(Form.get());
+  Own->OwnFontHandling = true;
+  Own->Font().SetStyle({fsBold});
+  EXPECT_EQ(Own->FontChanges, 1);
+  EXPECT_TRUE(Own->ParentFont()) << "an override that skips the default keeps it";
 }
 
 TEST_F(ControlFixture, PaintingIntoABitmapShowsTheControlClippedToItsArea) {
-    Form->SetBounds(0, 0, 60, 40);
-    Form->SetColor(clWhite);
-    auto* Probe = new TProbe(Form.get());
-    Probe->SetParent(Form.get());
-    Probe->SetBounds(10, 10, 20, 10);
-    TBitmap Picture;
-    PaintControlToBitmap(*Form, Picture);
-    ASSERT_EQ(Picture.Width(), 60);
-    ASSERT_EQ(Picture.Height(), 40);
-    EXPECT_GE(Probe->Paints, 1);
-    EXPECT_EQ(Picture.Canvas().Pixels(9, 9), clWhite);
-    EXPECT_EQ(Picture.Canvas().Pixels(10, 10), clBlue);
-    EXPECT_EQ(Picture.Canvas().Pixels(12, 12), clRed);
-    EXPECT_EQ(Picture.Canvas().Pixels(29, 19), clRed);
-    EXPECT_EQ(Picture.Canvas().Pixels(30, 19), clWhite);
-    EXPECT_EQ(Picture.Canvas().Pixels(29, 20), clWhite);
+  Form->SetBounds(0, 0, 60, 40);
+  Form->SetColor(clWhite);
+  auto* Probe = new TProbe(Form.get());
+  Probe->SetParent(Form.get());
+  Probe->SetBounds(10, 10, 20, 10);
+  TBitmap Picture;
+  PaintControlToBitmap(*Form, Picture);
+  ASSERT_EQ(Picture.Width(), 60);
+  ASSERT_EQ(Picture.Height(), 40);
+  EXPECT_GE(Probe->Paints, 1);
+  EXPECT_EQ(Picture.Canvas().Pixels(9, 9), clWhite);
+  EXPECT_EQ(Picture.Canvas().Pixels(10, 10), clBlue);
+  EXPECT_EQ(Picture.Canvas().Pixels(12, 12), clRed);
+  EXPECT_EQ(Picture.Canvas().Pixels(29, 19), clRed);
+  EXPECT_EQ(Picture.Canvas().Pixels(30, 19), clWhite);
+  EXPECT_EQ(Picture.Canvas().Pixels(29, 20), clWhite);
 
-    Probe->SetVisible(false);
-    PaintControlToBitmap(*Form, Picture);
-    EXPECT_EQ(Picture.Canvas().Pixels(12, 12), clWhite) << "a hidden control is not painted";
+  Probe->SetVisible(false);
+  PaintControlToBitmap(*Form, Picture);
+  EXPECT_EQ(Picture.Canvas().Pixels(12, 12), clWhite) << "a hidden control is not painted";
 
-    TBitmap Alone;
-    PaintControlToBitmap(*Probe, Alone);
-    EXPECT_EQ(Alone.Width(), 20);
-    EXPECT_EQ(Alone.Canvas().Pixels(5, 5), clRed);
+  TBitmap Alone;
+  PaintControlToBitmap(*Probe, Alone);
+  EXPECT_EQ(Alone.Width(), 20);
+  EXPECT_EQ(Alone.Canvas().Pixels(5, 5), clRed);
 }
 
 TEST_F(ControlFixture, OwnerDestroysItsComponentsLastFirst) {
-    std::vector<std::string> Order;
-    struct TNoted : TComponent {
-        std::vector<std::string>& Log;
-        TNoted(TComponent* AOwner, std::vector<std::string>& ALog, const char* AName)
-            : TComponent(AOwner), Log(ALog) { SetName(AName); }
-        ~TNoted() override { Log.push_back(Name()); }
-    };
-    {
-        TComponent Owner(nullptr);
-        new TNoted(&Owner, Order, "a");
-        new TNoted(&Owner, Order, "b");
-        EXPECT_EQ(Owner.ComponentCount(), 2);
-        EXPECT_NE(Owner.FindComponent("b"), nullptr);
+  std::vector<std::string> Order;
+  struct TNoted : TComponent {
+    std::vector<std::string>& Log;
+    TNoted(TComponent* AOwner, std::vector<std::string>& ALog, const char* AName)
+        : TComponent(AOwner), Log(ALog) {
+      SetName(AName);
     }
-    EXPECT_EQ(Order, (std::vector<std::string>{"b", "a"}));
+    ~TNoted() override { Log.push_back(Name()); }
+  };
+  {
+    TComponent Owner(nullptr);
+    new TNoted(&Owner, Order, "a");
+    new TNoted(&Owner, Order, "b");
+    EXPECT_EQ(Owner.ComponentCount(), 2);
+    EXPECT_NE(Owner.FindComponent("b"), nullptr);
+  }
+  EXPECT_EQ(Order, (std::vector<std::string>{"b", "a"}));
 }

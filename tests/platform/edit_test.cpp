@@ -11,76 +11,76 @@
 namespace {
 
 struct EditFixture : ::testing::Test {
-    std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
-    TLabeledEdit* Edit = nullptr;
-    std::vector<std::string> Seen;  // the text at each change event
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  TLabeledEdit* Edit = nullptr;
+  std::vector<std::string> Seen;  // the text at each change event
 
-    void SetUp() override {
-        Edit = new TLabeledEdit(Form.get());
-        Edit->SetParent(Form.get());
-        Edit->SetBounds(24, 40, 200, 24);
-        Edit->SetOnChange([this](TObject* Sender) {
-            EXPECT_EQ(Sender, Edit);
-            Seen.push_back(Edit->GetText());
-        });
-    }
+  void SetUp() override {
+    Edit = new TLabeledEdit(Form.get());
+    Edit->SetParent(Form.get());
+    Edit->SetBounds(24, 40, 200, 24);
+    Edit->SetOnChange([this](TObject* Sender) {
+      EXPECT_EQ(Sender, Edit);
+      Seen.push_back(Edit->GetText());
+    });
+  }
 };
 
 }  // namespace
 
 TEST_F(EditFixture, ChangeFollowsEveryChangeOfTextWithTheNewTextInPlace) {
-    Edit->SetText("ab");
-    Edit->SetText("ab");  // unchanged: no event
-    SimulateTyping(*Edit, "c\xC3\xA9");
-    SimulateKey(*Edit, tkBackspace);
-    SetClipboardText("|x");
-    SimulateKey(*Edit, tkPaste);
-    SimulateKey(*Edit, tkUndo);
-    EXPECT_EQ(Seen, (std::vector<std::string>{"ab", "abc", "abc\xC3\xA9", "abc", "abc|x", "abc"}));
+  Edit->SetText("ab");
+  Edit->SetText("ab");  // unchanged: no event
+  SimulateTyping(*Edit, "c\xC3\xA9");
+  SimulateKey(*Edit, tkBackspace);
+  SetClipboardText("|x");
+  SimulateKey(*Edit, tkPaste);
+  SimulateKey(*Edit, tkUndo);
+  EXPECT_EQ(Seen, (std::vector<std::string>{"ab", "abc", "abc\xC3\xA9", "abc", "abc|x", "abc"}));
 }
 
 TEST_F(EditFixture, NoChangeWhileLoadingOrDestroying) {
-    Edit->SetLoading(true);
-    Edit->SetText("stored");
-    Edit->SetLoading(false);
-    EXPECT_TRUE(Seen.empty());
-    EXPECT_EQ(Edit->GetText(), "stored");
-    Edit->SetOnChange([](TObject*) { FAIL() << "change while destroying"; });
-    Form.reset();
+  Edit->SetLoading(true);
+  Edit->SetText("stored");
+  Edit->SetLoading(false);
+  EXPECT_TRUE(Seen.empty());
+  EXPECT_EQ(Edit->GetText(), "stored");
+  Edit->SetOnChange([](TObject*) { FAIL() << "change while destroying"; });
+  Form.reset();
 }
 
 TEST_F(EditFixture, PasswordShowsOneStarPerCharacterAndKeepsTheClearText) {
-    Edit->SetPasswordChar('*');
-    EXPECT_EQ(Edit->EchoMode(), emPassword);
-    SimulateTyping(*Edit, "p\xC3\xA4ss");
-    EXPECT_EQ(Edit->GetText(), "p\xC3\xA4ss");
-    EXPECT_EQ(Edit->DisplayText(), "****");
+  Edit->SetPasswordChar('*');
+  EXPECT_EQ(Edit->EchoMode(), emPassword);
+  SimulateTyping(*Edit, "p\xC3\xA4ss");
+  EXPECT_EQ(Edit->GetText(), "p\xC3\xA4ss");
+  EXPECT_EQ(Edit->DisplayText(), "****");
 }
 
 TEST_F(EditFixture, LabelStandsAboveTheEditAndFollowsIt) {
-    Edit->EditLabel().SetHeight(16);
-    EXPECT_EQ(Edit->LabelPosition(), lpAbove);
-    EXPECT_EQ(Edit->LabelSpacing(), 3);
-    EXPECT_EQ(Edit->EditLabel().Left(), 24);
-    EXPECT_EQ(Edit->EditLabel().Top(), 40 - 16 - 3);
-    Edit->SetBounds(30, 100, 200, 24);
-    EXPECT_EQ(Edit->EditLabel().Left(), 30);
-    EXPECT_EQ(Edit->EditLabel().Top(), 100 - 16 - 3);
-    EXPECT_EQ(Edit->EditLabel().Parent(), Form.get());
+  Edit->EditLabel().SetHeight(16);
+  EXPECT_EQ(Edit->LabelPosition(), lpAbove);
+  EXPECT_EQ(Edit->LabelSpacing(), 3);
+  EXPECT_EQ(Edit->EditLabel().Left(), 24);
+  EXPECT_EQ(Edit->EditLabel().Top(), 40 - 16 - 3);
+  Edit->SetBounds(30, 100, 200, 24);
+  EXPECT_EQ(Edit->EditLabel().Left(), 30);
+  EXPECT_EQ(Edit->EditLabel().Top(), 100 - 16 - 3);
+  EXPECT_EQ(Edit->EditLabel().Parent(), Form.get());
 }
 
 TEST(TabOrder, ShownFormFocusesTheFirstEntryAndTabFollowsTabOrder) {
-    TForm Form(nullptr);
-    Form.SetBounds(0, 0, 300, 200);
-    auto* Second = new TEdit(&Form);
-    auto* First = new TEdit(&Form);
-    for (TEdit* Edit : {Second, First}) Edit->SetParent(&Form);
-    Second->SetTabOrder(1);
-    First->SetTabOrder(0);
-    Form.Show();
-    Application.ProcessMessages();
-    EXPECT_EQ(FocusedControl(), First);
-    SimulateKey(*First, tkTab);
-    EXPECT_EQ(FocusedControl(), Second);
-    Form.Hide();
+  TForm Form(nullptr);
+  Form.SetBounds(0, 0, 300, 200);
+  auto* Second = new TEdit(&Form);
+  auto* First = new TEdit(&Form);
+  for (TEdit* Edit : {Second, First}) Edit->SetParent(&Form);
+  Second->SetTabOrder(1);
+  First->SetTabOrder(0);
+  Form.Show();
+  Application.ProcessMessages();
+  EXPECT_EQ(FocusedControl(), First);
+  SimulateKey(*First, tkTab);
+  EXPECT_EQ(FocusedControl(), Second);
+  Form.Hide();
 }

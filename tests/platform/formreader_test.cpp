@@ -11,29 +11,29 @@
 namespace {
 
 class TReaderForm : public TForm {
-public:
-    using TForm::TForm;
-    TLabeledEdit* txtName = nullptr;
-    TLabel* Label1 = nullptr;
-    TBevel* Bevel1 = nullptr;
-    int Creates = 0;
-    int Changes = 0;
-    bool LoadedAtCreate = true;
-    void FormCreate(TObject*) {
-        ++Creates;
-        LoadedAtCreate = IsLoading() || txtName->IsLoading();
-    }
-    void NameChange(TObject*) { ++Changes; }
+ public:
+  using TForm::TForm;
+  TLabeledEdit* txtName = nullptr;
+  TLabel* Label1 = nullptr;
+  TBevel* Bevel1 = nullptr;
+  int Creates = 0;
+  int Changes = 0;
+  bool LoadedAtCreate = true;
+  void FormCreate(TObject*) {
+    ++Creates;
+    LoadedAtCreate = IsLoading() || txtName->IsLoading();
+  }
+  void NameChange(TObject*) { ++Changes; }
 };
 
 const bool Registered = [] {
-    RegisterAbstractClass("TReaderForm", "TForm");
-    RegisterField<TReaderForm, TLabeledEdit>("TReaderForm", "txtName", &TReaderForm::txtName);
-    RegisterField<TReaderForm, TLabel>("TReaderForm", "Label1", &TReaderForm::Label1);
-    RegisterField<TReaderForm, TBevel>("TReaderForm", "Bevel1", &TReaderForm::Bevel1);
-    RegisterMethod<TReaderForm>("TReaderForm", "FormCreate", &TReaderForm::FormCreate);
-    RegisterMethod<TReaderForm>("TReaderForm", "NameChange", &TReaderForm::NameChange);
-    return true;
+  RegisterAbstractClass("TReaderForm", "TForm");
+  RegisterField<TReaderForm, TLabeledEdit>("TReaderForm", "txtName", &TReaderForm::txtName);
+  RegisterField<TReaderForm, TLabel>("TReaderForm", "Label1", &TReaderForm::Label1);
+  RegisterField<TReaderForm, TBevel>("TReaderForm", "Bevel1", &TReaderForm::Bevel1);
+  RegisterMethod<TReaderForm>("TReaderForm", "FormCreate", &TReaderForm::FormCreate);
+  RegisterMethod<TReaderForm>("TReaderForm", "NameChange", &TReaderForm::NameChange);
+  return true;
 }();
 
 const char* const Description = R"(object ReaderForm: TReaderForm
@@ -80,103 +80,103 @@ end
 )";
 
 std::unique_ptr<TReaderForm> Build(int AScreenPPI, const std::string& AText = Description) {
-    Screen.SetPixelsPerInch(AScreenPPI);
-    Application.SetScaled(true);
-    auto Form = std::make_unique<TReaderForm>(nullptr);
-    Form->InitFromDescription(AText, "ReaderForm");
-    return Form;
+  Screen.SetPixelsPerInch(AScreenPPI);
+  Application.SetScaled(true);
+  auto Form = std::make_unique<TReaderForm>(nullptr);
+  Form->InitFromDescription(AText, "ReaderForm");
+  return Form;
 }
 
 }  // namespace
 
 TEST(FormReader, BuildsTheFormBindsFieldsAndHandlersAndCreatesAfterLoading) {
-    auto Form = Build(192);
-    ASSERT_TRUE(Registered);
-    EXPECT_EQ(Form->Name(), "ReaderForm");
-    EXPECT_EQ(Form->Caption(), "It's a test");
-    EXPECT_EQ(Form->BorderStyle(), bsSingle);
-    EXPECT_EQ(Form->BorderIcons(), (TBorderIcons{biSystemMenu, biMinimize}));
-    EXPECT_EQ(Form->Position(), poScreenCenter);
-    ASSERT_NE(Form->txtName, nullptr);
-    ASSERT_NE(Form->Label1, nullptr);
-    ASSERT_NE(Form->Bevel1, nullptr);
-    EXPECT_EQ(Form->txtName->EditLabel().Caption(), "Name here");
-    EXPECT_EQ(Form->txtName->GetText(), "stored");
-    EXPECT_EQ(Form->Changes, 0) << "no change event while loading";
-    EXPECT_EQ(Form->Creates, 1);
-    EXPECT_FALSE(Form->LoadedAtCreate);
-    EXPECT_TRUE(Form->Label1->Font().Style().Contains(fsBold));
-    EXPECT_FALSE(Form->Label1->ParentFont());
-    EXPECT_EQ(Form->Bevel1->Shape(), bsFrame);
-    EXPECT_EQ(Form->txtName->Parent(), Form.get());
-    EXPECT_EQ(Form->txtName->Owner(), Form.get());
-    Form->txtName->SetText("typed");
-    EXPECT_EQ(Form->Changes, 1);
+  auto Form = Build(192);
+  ASSERT_TRUE(Registered);
+  EXPECT_EQ(Form->Name(), "ReaderForm");
+  EXPECT_EQ(Form->Caption(), "It's a test");
+  EXPECT_EQ(Form->BorderStyle(), bsSingle);
+  EXPECT_EQ(Form->BorderIcons(), (TBorderIcons{biSystemMenu, biMinimize}));
+  EXPECT_EQ(Form->Position(), poScreenCenter);
+  ASSERT_NE(Form->txtName, nullptr);
+  ASSERT_NE(Form->Label1, nullptr);
+  ASSERT_NE(Form->Bevel1, nullptr);
+  EXPECT_EQ(Form->txtName->EditLabel().Caption(), "Name here");
+  EXPECT_EQ(Form->txtName->GetText(), "stored");
+  EXPECT_EQ(Form->Changes, 0) << "no change event while loading";
+  EXPECT_EQ(Form->Creates, 1);
+  EXPECT_FALSE(Form->LoadedAtCreate);
+  EXPECT_TRUE(Form->Label1->Font().Style().Contains(fsBold));
+  EXPECT_FALSE(Form->Label1->ParentFont());
+  EXPECT_EQ(Form->Bevel1->Shape(), bsFrame);
+  EXPECT_EQ(Form->txtName->Parent(), Form.get());
+  EXPECT_EQ(Form->txtName->Owner(), Form.get());
+  Form->txtName->SetText("typed");
+  EXPECT_EQ(Form->Changes, 1);
 }
 
 TEST(FormReader, FixedBorderMeansNoResizeAndNoMaximise) {
-    auto Form = Build(192);
-    EXPECT_FALSE(FormIsResizable(*Form));
-    EXPECT_FALSE(FormHasMaximizeButton(*Form));
-    EXPECT_TRUE(FormHasMinimizeButton(*Form));
+  auto Form = Build(192);
+  EXPECT_FALSE(FormIsResizable(*Form));
+  EXPECT_FALSE(FormHasMaximizeButton(*Form));
+  EXPECT_TRUE(FormHasMinimizeButton(*Form));
 }
 
 TEST(FormReader, AtTheDesignDensityEverythingIsAsStored) {
-    auto Form = Build(192);
-    EXPECT_EQ(Form->ClientWidth(), 1034);
-    EXPECT_EQ(Form->ClientHeight(), 1010);
-    EXPECT_EQ(Form->Label1->BoundsRect(), Rect(56, 424, 56 + 941, 424 + 32));
-    EXPECT_EQ(Form->Label1->Font().Height(), -24);
-    EXPECT_EQ(Form->txtName->EditLabel().Top(), 80 - 32 - 3);
+  auto Form = Build(192);
+  EXPECT_EQ(Form->ClientWidth(), 1034);
+  EXPECT_EQ(Form->ClientHeight(), 1010);
+  EXPECT_EQ(Form->Label1->BoundsRect(), Rect(56, 424, 56 + 941, 424 + 32));
+  EXPECT_EQ(Form->Label1->Font().Height(), -24);
+  EXPECT_EQ(Form->txtName->EditLabel().Top(), 80 - 32 - 3);
 }
 
 TEST(FormReader, AtHalfTheDensityEveryPositionSizeAndStoredFontHeightIsHalved) {
-    auto Form = Build(96);
-    EXPECT_EQ(Form->ClientWidth(), 517);
-    EXPECT_EQ(Form->ClientHeight(), 505);
-    EXPECT_EQ(Form->Bevel1->BoundsRect(), Rect(140, 240, 140 + 238, 240 + 242));
-    EXPECT_EQ(Form->Label1->Width(), 471) << "an odd design value lands on a neighbour";
-    EXPECT_EQ(Form->Label1->Font().Height(), -12);
-    EXPECT_EQ(GetFontData(Form->Label1->Font().Reference().Handle).Height, -12);
-    EXPECT_EQ(Form->txtName->BoundsRect(), Rect(24, 40, 24 + 480, 40 + 20));
-    EXPECT_EQ(Form->txtName->EditLabel().Height(), 16);
-    EXPECT_EQ(Form->txtName->EditLabel().Top(), 40 - 16 - 3);
-    EXPECT_FALSE(FormIsResizable(*Form));
+  auto Form = Build(96);
+  EXPECT_EQ(Form->ClientWidth(), 517);
+  EXPECT_EQ(Form->ClientHeight(), 505);
+  EXPECT_EQ(Form->Bevel1->BoundsRect(), Rect(140, 240, 140 + 238, 240 + 242));
+  EXPECT_EQ(Form->Label1->Width(), 471) << "an odd design value lands on a neighbour";
+  EXPECT_EQ(Form->Label1->Font().Height(), -12);
+  EXPECT_EQ(GetFontData(Form->Label1->Font().Reference().Handle).Height, -12);
+  EXPECT_EQ(Form->txtName->BoundsRect(), Rect(24, 40, 24 + 480, 40 + 20));
+  EXPECT_EQ(Form->txtName->EditLabel().Height(), 16);
+  EXPECT_EQ(Form->txtName->EditLabel().Top(), 40 - 16 - 3);
+  EXPECT_FALSE(FormIsResizable(*Form));
 }
 
 TEST(FormReader, WithoutApplicationScalingTheStoredSizesStay) {
-    Screen.SetPixelsPerInch(96);
-    Application.SetScaled(false);
-    auto Form = std::make_unique<TReaderForm>(nullptr);
-    Form->InitFromDescription(Description, "ReaderForm");
-    EXPECT_EQ(Form->ClientWidth(), 1034);
-    Application.SetScaled(true);
+  Screen.SetPixelsPerInch(96);
+  Application.SetScaled(false);
+  auto Form = std::make_unique<TReaderForm>(nullptr);
+  Form->InitFromDescription(Description, "ReaderForm");
+  EXPECT_EQ(Form->ClientWidth(), 1034);
+  Application.SetScaled(true);
 }
 
 TEST(FormReader, MissingResourceIsAnErrorNamingTheClass) {
-    RequireDerivedFormResource = true;
-    TReaderForm Form(nullptr);
-    try {
-        Form.InitFromResource();
-        FAIL() << "no error";
-    } catch (const EResNotFound& E) {
-        EXPECT_NE(std::string(E.what()).find("TReaderForm"), std::string::npos);
-    }
-    RequireDerivedFormResource = false;
+  RequireDerivedFormResource = true;
+  TReaderForm Form(nullptr);
+  try {
+    Form.InitFromResource();
+    FAIL() << "no error";
+  } catch (const EResNotFound& E) {
+    EXPECT_NE(std::string(E.what()).find("TReaderForm"), std::string::npos);
+  }
+  RequireDerivedFormResource = false;
 }
 
 TEST(FormReader, DeepNestingIsAnErrorNotACrash) {
-    std::string Text = "object ReaderForm: TReaderForm\n";
-    for (int I = 0; I < 100000; ++I) Text += "object e" + std::to_string(I) + ": TEdit\n";
-    auto Form = std::make_unique<TReaderForm>(nullptr);
-    EXPECT_THROW(Form->InitFromDescription(Text, "ReaderForm"), EReadError);
+  std::string Text = "object ReaderForm: TReaderForm\n";
+  for (int I = 0; I < 100000; ++I) Text += "object e" + std::to_string(I) + ": TEdit\n";
+  auto Form = std::make_unique<TReaderForm>(nullptr);
+  EXPECT_THROW(Form->InitFromDescription(Text, "ReaderForm"), EReadError);
 }
 
 struct TBrokenCase {
-    const char* Name;
-    const char* From;  // text of the good description to replace
-    const char* To;
-    const char* Expected;  // part of the message
+  const char* Name;
+  const char* From;  // text of the good description to replace
+  const char* To;
+  const char* Expected;  // part of the message
 };
 
 void PrintTo(const TBrokenCase& ACase, std::ostream* AStream) { *AStream << ACase.Name; }
@@ -184,21 +184,21 @@ void PrintTo(const TBrokenCase& ACase, std::ostream* AStream) { *AStream << ACas
 class FormReaderErrors : public ::testing::TestWithParam<TBrokenCase> {};
 
 TEST_P(FormReaderErrors, StopWithAMessageNamingTheCulprit) {
-    const TBrokenCase& Case = GetParam();
-    std::string Text = Description;
-    const size_t At = Text.find(Case.From);
-    ASSERT_NE(At, std::string::npos) << Case.From;
-    Text.replace(At, std::string(Case.From).size(), Case.To);
-    Screen.SetPixelsPerInch(96);
-    auto Form = std::make_unique<TReaderForm>(nullptr);
-    try {
-        Form->InitFromDescription(Text, "ReaderForm");
-        FAIL() << "no error for " << Case.Name;
-    } catch (const EReadError& E) {
-        const std::string Message = E.what();
-        EXPECT_NE(Message.find(Case.Expected), std::string::npos) << Message;
-        EXPECT_NE(Message.find("ReaderForm: line "), std::string::npos) << Message;
-    }
+  const TBrokenCase& Case = GetParam();
+  std::string Text = Description;
+  const size_t At = Text.find(Case.From);
+  ASSERT_NE(At, std::string::npos) << Case.From;
+  Text.replace(At, std::string(Case.From).size(), Case.To);
+  Screen.SetPixelsPerInch(96);
+  auto Form = std::make_unique<TReaderForm>(nullptr);
+  try {
+    Form->InitFromDescription(Text, "ReaderForm");
+    FAIL() << "no error for " << Case.Name;
+  } catch (const EReadError& E) {
+    const std::string Message = E.what();
+    EXPECT_NE(Message.find(Case.Expected), std::string::npos) << Message;
+    EXPECT_NE(Message.find("ReaderForm: line "), std::string::npos) << Message;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -42,7 +42,9 @@ void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   return block;
 }
 
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return ::operator new(size, tag); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept {
+  return ::operator new(size, tag);
+}
 
 void operator delete(void* block) noexcept {
   if (block == nullptr) return;

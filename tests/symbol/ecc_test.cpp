@@ -21,7 +21,8 @@ std::vector<uint8_t> Encode(const std::vector<uint8_t>& data, int nsym, int inde
   return {res.rbegin(), res.rend()};
 }
 
-const std::vector<uint8_t> kAnnexIData = {16, 32, 12, 86, 97, 128, 236, 17, 236, 17, 236, 17, 236, 17, 236, 17};
+const std::vector<uint8_t> kAnnexIData = {16,  32, 12,  86, 97,  128, 236, 17,
+                                          236, 17, 236, 17, 236, 17,  236, 17};
 const std::vector<uint8_t> kAnnexIChecks = {165, 36, 212, 193, 237, 54, 199, 135, 44, 85};
 
 TEST(ReedSolomon, AnnexIVersion1M) {
@@ -103,7 +104,8 @@ const int32_t* BlockTable(int level) {
 }
 
 TEST(CapacityTables, TotalCodewordsAreTheModulesLeftByTheFunctionPatterns) {
-  for (int v = 1; v <= 40; ++v) EXPECT_EQ(QR_TOTAL_CODEWORDS[v - 1], qrref::TotalCodewords(v)) << "version " << v;
+  for (int v = 1; v <= 40; ++v)
+    EXPECT_EQ(QR_TOTAL_CODEWORDS[v - 1], qrref::TotalCodewords(v)) << "version " << v;
 }
 
 TEST(CapacityTables, DataCodewordsAndBlocksAreTheStandardsForEveryVersionAndLevel) {
@@ -169,7 +171,8 @@ TEST(AddEcc, Version5QInterleavesShortBlocksFirstThenTheTail) {
   for (int b = 0; b < 4; ++b) {
     const std::vector<uint8_t> block(data.begin() + starts[b], data.begin() + starts[b] + lengths[b]);
     const auto checks = qrref::RsChecks(block, 18);
-    for (int j = 0; j < 18; ++j) EXPECT_EQ(full[62 + 4 * j + b], checks[j]) << "block " << b << " check " << j;
+    for (int j = 0; j < 18; ++j)
+      EXPECT_EQ(full[62 + 4 * j + b], checks[j]) << "block " << b << " check " << j;
   }
 }
 
@@ -186,7 +189,8 @@ TEST(AddEcc, EveryVersionAndLevelGivesTheStandardStream) {
   std::mt19937 random(seed);
   for (int level = qrref::kL; level <= qrref::kH; ++level)
     for (int v = 1; v <= 40; ++v) {
-      SCOPED_TRACE(testing::Message() << "seed " << seed << " version " << v << " level " << qrref::LevelLetter(level));
+      SCOPED_TRACE(testing::Message()
+                   << "seed " << seed << " version " << v << " level " << qrref::LevelLetter(level));
       const int data_cw = DataTable(level)[v - 1];
       std::vector<int32_t> data(data_cw);
       for (auto& d : data) d = static_cast<int32_t>(random() % 256);
@@ -197,7 +201,8 @@ TEST(AddEcc, EveryVersionAndLevelGivesTheStandardStream) {
       std::vector<int32_t> joined;
       for (size_t b = 0; b < blocks.data.size(); ++b) {
         joined.insert(joined.end(), blocks.data[b].begin(), blocks.data[b].end());
-        ASSERT_EQ(blocks.checks[b], qrref::RsChecks(blocks.data[b], qrref::EccPerBlock(v, level))) << "block " << b;
+        ASSERT_EQ(blocks.checks[b], qrref::RsChecks(blocks.data[b], qrref::EccPerBlock(v, level)))
+            << "block " << b;
       }
       ASSERT_EQ(joined, data);
     }

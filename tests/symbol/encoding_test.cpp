@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -60,8 +60,8 @@ TEST(QrBinary, NumericWorkedExample) {
   EXPECT_EQ(Modes(glyphs, false), "NNNNNNNN");
   EXPECT_EQ(Estimate(glyphs, false), 45);
   const auto stream = Binary(glyphs, false, 1, 16);
-  EXPECT_EQ(Head(stream, 16), (std::vector<int32_t>{0x10, 0x20, 0x0C, 0x56, 0x61, 0x80, 0xEC, 0x11, 0xEC, 0x11,
-                                                    0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11}));
+  EXPECT_EQ(Head(stream, 16), (std::vector<int32_t>{0x10, 0x20, 0x0C, 0x56, 0x61, 0x80, 0xEC, 0x11, 0xEC,
+                                                    0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11}));
   EXPECT_EQ(stream[16], 0);
 }
 
@@ -70,8 +70,8 @@ TEST(QrBinary, AlphanumericWorkedExample) {
   EXPECT_EQ(Modes(glyphs, false), "AAAAAAAAAAA");
   EXPECT_EQ(Estimate(glyphs, false), 78);
   const auto stream = Binary(glyphs, false, 1, 13);
-  EXPECT_EQ(Head(stream, 13),
-            (std::vector<int32_t>{0x20, 0x5B, 0x0B, 0x78, 0xD1, 0x72, 0xDC, 0x4D, 0x43, 0x40, 0xEC, 0x11, 0xEC}));
+  EXPECT_EQ(Head(stream, 13), (std::vector<int32_t>{0x20, 0x5B, 0x0B, 0x78, 0xD1, 0x72, 0xDC, 0x4D, 0x43,
+                                                    0x40, 0xEC, 0x11, 0xEC}));
   EXPECT_EQ(stream[13], 0);
 }
 
@@ -106,13 +106,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ModeCase{"DigitJoinsFiveCapitals", Glyphs("ABCDE1"), false, "AAAAAA", 50},
                     ModeCase{"LowerCaseAndHashAreBytes", Glyphs("hello#"), false, "BBBBBB", 68},
                     ModeCase{"ShortRunsFallThroughToBytes", Glyphs("abc12345"), false, "BBBBBBBB", 84},
-                    ModeCase{"Empty", {}, false, "", 0},
-                    ModeCase{"EmptyGs1", {}, true, "", 4},
+                    ModeCase{"Empty", {}, false, "", 0}, ModeCase{"EmptyGs1", {}, true, "", 4},
                     ModeCase{"Gs1PercentCountsOnceInTheEstimate", Glyphs("AB%CDE"), true, "AAAAAA", 54},
                     ModeCase{"BracketIsAlphanumericOnlyInGs1", Glyphs("ABC[DE"), true, "AAAAAA", 54},
                     ModeCase{"BracketIsAByteOutsideGs1", Glyphs("ABC[DE"), false, "BBBBBB", 68},
                     ModeCase{"Kanji", {0x935F, 0xE4AA}, false, "KK", 42},
-                    ModeCase{"KanjiIsNeverMerged", {'1', 0x935F, 'a'}, false, "BKB", 20 + 8 + 16 + 13 + 20 + 8}),
+                    ModeCase{
+                        "KanjiIsNeverMerged", {'1', 0x935F, 'a'}, false, "BKB", 20 + 8 + 16 + 13 + 20 + 8}),
     [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
 TEST(InAlpha, AcceptsExactlyTheFortyFiveCharactersByTheLowByte) {
@@ -154,9 +154,18 @@ INSTANTIATE_TEST_SUITE_P(
     Table, Segments,
     testing::Values(
         SegmentCase{"ByteNumericByte", Glyphs("AB123456CD"), false, 1,
-                    Bits({{4, 4}, {2, 8}, {'A', 8}, {'B', 8},
-                          {1, 4}, {6, 10}, {123, 10}, {456, 10},
-                          {4, 4}, {2, 8}, {'C', 8}, {'D', 8}})},
+                    Bits({{4, 4},
+                          {2, 8},
+                          {'A', 8},
+                          {'B', 8},
+                          {1, 4},
+                          {6, 10},
+                          {123, 10},
+                          {456, 10},
+                          {4, 4},
+                          {2, 8},
+                          {'C', 8},
+                          {'D', 8}})},
         SegmentCase{"AlphanumericWithDigits", Glyphs("ABC12345"), false, 1,
                     Bits({{2, 4}, {8, 9}, {461, 11}, {541, 11}, {93, 11}, {185, 11}})},
         SegmentCase{"Gs1PercentWrittenTwice", Glyphs("AB%CDE"), true, 1,
@@ -165,8 +174,10 @@ INSTANTIATE_TEST_SUITE_P(
                     Bits({{5, 4}, {2, 4}, {6, 9}, {461, 11}, {1722, 11}, {599, 11}})},
         SegmentCase{"Gs1BracketInBytesIsGroupSeparator", Glyphs("A["), true, 1,
                     Bits({{5, 4}, {4, 4}, {2, 8}, {'A', 8}, {0x1D, 8}})},
-        SegmentCase{"BracketOutsideGs1IsItself", Glyphs("A["), false, 1, Bits({{4, 4}, {2, 8}, {'A', 8}, {'[', 8}})},
-        SegmentCase{"KanjiPair", {0x935F, 0xE4AA}, false, 1, Bits({{8, 4}, {2, 8}, {0x0D9F, 13}, {0x1AAA, 13}})},
+        SegmentCase{"BracketOutsideGs1IsItself", Glyphs("A["), false, 1,
+                    Bits({{4, 4}, {2, 8}, {'A', 8}, {'[', 8}})},
+        SegmentCase{
+            "KanjiPair", {0x935F, 0xE4AA}, false, 1, Bits({{8, 4}, {2, 8}, {0x0D9F, 13}, {0x1AAA, 13}})},
         SegmentCase{"KanjiLowestOfFirstRange", {0x8140}, false, 1, Bits({{8, 4}, {1, 8}, {0, 13}})},
         SegmentCase{"KanjiLowestOfSecondRange", {0xE040}, false, 1, Bits({{8, 4}, {1, 8}, {0x1740, 13}})},
         SegmentCase{"KanjiHighestOfFirstRange", {0x9FFC}, false, 1, Bits({{8, 4}, {1, 8}, {0x173C, 13}})},
@@ -192,16 +203,22 @@ TEST(QrBinary, CountWidthsFollowTheVersionClass) {
   const Mode modes[] = {
       {'N', Glyphs("123456"), 1, Bits({{123, 10}, {456, 10}}), {10, 12, 12, 14}},
       {'A', Glyphs("ABCDEF"), 2, Bits({{461, 11}, {553, 11}, {645, 11}}), {9, 11, 11, 13}},
-      {'B', Glyphs("abcdef"), 4, Bits({{'a', 8}, {'b', 8}, {'c', 8}, {'d', 8}, {'e', 8}, {'f', 8}}), {8, 16, 16, 16}},
+      {'B',
+       Glyphs("abcdef"),
+       4,
+       Bits({{'a', 8}, {'b', 8}, {'c', 8}, {'d', 8}, {'e', 8}, {'f', 8}}),
+       {8, 16, 16, 16}},
       {'K', {0x935F}, 8, Bits({{0x0D9F, 13}}), {8, 10, 10, 12}},
   };
   const int versions[4] = {9, 10, 26, 27};
   for (const Mode& mode : modes)
     for (int v = 0; v < 4; ++v) {
-      BitString expected = Bits({{mode.indicator, 4}, {static_cast<uint32_t>(mode.glyphs.size()), mode.widths[v]}});
+      BitString expected =
+          Bits({{mode.indicator, 4}, {static_cast<uint32_t>(mode.glyphs.size()), mode.widths[v]}});
       expected.AppendBits(mode.content.bits());
       const int target = 12;
-      EXPECT_EQ(Head(Binary(mode.glyphs, false, versions[v], target), target), Widen(expected.Codewords(target)))
+      EXPECT_EQ(Head(Binary(mode.glyphs, false, versions[v], target), target),
+                Widen(expected.Codewords(target)))
           << mode.letter << " at version " << versions[v];
     }
 }

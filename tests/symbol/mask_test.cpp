@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <random>
 #include <ostream>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -135,9 +135,17 @@ TEST(Evaluate, SmallGridsExamineNoFinderWindow) {
 // Seeded evaluation grids for the differential tests below. Every bit of a byte is one layer;
 // each layer is drawn by its own kind so that all eight patterns see different shapes.
 std::vector<uint8_t> RandomEvalGrid(std::mt19937& random, int size) {
-  static const std::vector<std::string> motifs = {
-      "1011101", "0000000", "1111111", "10", "1100", "0", "1", "11111111110000000000", "10111010000",
-      std::string(70, '1') + "000", std::string(63, '0') + "1011101"};
+  static const std::vector<std::string> motifs = {"1011101",
+                                                  "0000000",
+                                                  "1111111",
+                                                  "10",
+                                                  "1100",
+                                                  "0",
+                                                  "1",
+                                                  "11111111110000000000",
+                                                  "10111010000",
+                                                  std::string(70, '1') + "000",
+                                                  std::string(63, '0') + "1011101"};
   std::vector<uint8_t> grid(static_cast<size_t>(size) * size, 0);
   for (int layer = 0; layer < 8; ++layer) {
     const int kind = static_cast<int>(random() % 5);
@@ -151,7 +159,8 @@ std::vector<uint8_t> RandomEvalGrid(std::mt19937& random, int size) {
         const std::string& motif = motifs[random() % motifs.size()];
         const size_t shift = random() % motif.size();
         for (int k = 0; k < size; ++k)
-          dark[kind == 1 ? line * size + k : k * size + line] = (motif[(k + shift) % motif.size()] == '1') != rare(random);
+          dark[kind == 1 ? line * size + k : k * size + line] =
+              (motif[(k + shift) % motif.size()] == '1') != rare(random);
       }
     } else {  // stripes: bands of random width across rows (3) or columns (4)
       for (int line = 0; line < size;) {
@@ -171,7 +180,8 @@ void ExpectEvaluateMatchesTheModel(const std::vector<uint8_t>& grid, int size, c
   for (int pattern = 0; pattern < 8; ++pattern) {
     std::vector<uint8_t> dark(grid.size());
     for (size_t k = 0; k < grid.size(); ++k) dark[k] = (grid[k] >> pattern) & 1;
-    ASSERT_EQ(EVALUATE(grid.data(), size, pattern), qrref::Penalty(dark, size)) << trace << " pattern " << pattern;
+    ASSERT_EQ(EVALUATE(grid.data(), size, pattern), qrref::Penalty(dark, size))
+        << trace << " pattern " << pattern;
   }
 }
 
@@ -183,7 +193,8 @@ TEST(Evaluate, EverySizeMatchesTheModel) {
   std::mt19937 random(seed);
   for (int size = 1; size <= 192; ++size) {
     const auto grid = RandomEvalGrid(random, size);
-    ExpectEvaluateMatchesTheModel(grid, size, "seed " + std::to_string(seed) + " size " + std::to_string(size));
+    ExpectEvaluateMatchesTheModel(grid, size,
+                                  "seed " + std::to_string(seed) + " size " + std::to_string(size));
     if (testing::Test::HasFatalFailure()) return;
   }
 }
@@ -195,8 +206,8 @@ TEST(Evaluate, WordBoundarySizesMatchTheModel) {
     for (int round = 0; round < 8; ++round) {
       const auto grid = RandomEvalGrid(random, size);
       ExpectEvaluateMatchesTheModel(grid, size,
-                                    "seed " + std::to_string(seed) + " size " + std::to_string(size) + " round " +
-                                        std::to_string(round));
+                                    "seed " + std::to_string(seed) + " size " + std::to_string(size) +
+                                        " round " + std::to_string(round));
       if (testing::Test::HasFatalFailure()) return;
     }
   }

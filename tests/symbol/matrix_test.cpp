@@ -45,7 +45,8 @@ TEST(MatrixTables, SizesAndAlignmentCentres) {
     EXPECT_EQ(QR_ALIGN_LOOPSIZE[v - 1], static_cast<int>(centres.size()));
     if (v == 1) continue;
     for (int k = 0; k < 7; ++k)
-      EXPECT_EQ(QR_TABLE_E1[(v - 2) * 7 + k], k < static_cast<int>(centres.size()) ? centres[k] : 0) << "k " << k;
+      EXPECT_EQ(QR_TABLE_E1[(v - 2) * 7 + k], k < static_cast<int>(centres.size()) ? centres[k] : 0)
+          << "k " << k;
   }
   // Telling rows, as the standard lists them.
   EXPECT_EQ(qrref::AlignmentCentres(32), (std::vector<int>{6, 34, 60, 86, 112, 138}));
@@ -79,7 +80,8 @@ TEST(SetupGrid, InvariantsOfEveryVersion) {
     EXPECT_EQ(grid[8 * s + 6], 0x41);
     EXPECT_EQ(grid[(s - 8) * s + 8], 0x21);
     EXPECT_EQ(grid[8 * s + 8], 0x20);
-    const auto data_cells = std::count_if(grid.begin(), grid.end(), [](uint8_t b) { return (b & 0xF0) == 0; });
+    const auto data_cells =
+        std::count_if(grid.begin(), grid.end(), [](uint8_t b) { return (b & 0xF0) == 0; });
     const auto remainder = data_cells - QR_TOTAL_CODEWORDS[v - 1] * 8;
     EXPECT_TRUE(remainder == 0 || remainder == 3 || remainder == 4 || remainder == 7) << remainder;
     EXPECT_EQ(remainder, qrref::RemainderBits(v));
@@ -176,7 +178,8 @@ TEST(FormatInfo, AnnexCIsTheBchCodeOfLevelAndMask) {
 }
 
 TEST(VersionInfo, AnnexDIsTheBchCodeOfTheVersion) {
-  for (int v = 7; v <= 40; ++v) EXPECT_EQ(QR_ANNEX_D[v - 7], static_cast<int32_t>(qrref::VersionWord(v))) << v;
+  for (int v = 7; v <= 40; ++v)
+    EXPECT_EQ(QR_ANNEX_D[v - 7], static_cast<int32_t>(qrref::VersionWord(v))) << v;
   EXPECT_EQ(qrref::VersionWord(7), 0x07C94u);
   EXPECT_EQ(qrref::VersionWord(8), 0x085BCu);
   EXPECT_EQ(qrref::VersionWord(40), 0x28C69u);
@@ -201,7 +204,8 @@ TEST(FormatInfo, BothCopiesOfEveryLevelAndMask) {
     const auto before = SetupGrid(v);
     for (int level : levels)
       for (int mask = 0; mask < 8; ++mask) {
-        SCOPED_TRACE(testing::Message() << "version " << v << " level " << qrref::LevelLetter(level) << " mask " << mask);
+        SCOPED_TRACE(testing::Message()
+                     << "version " << v << " level " << qrref::LevelLetter(level) << " mask " << mask);
         auto grid = before;
         ADD_FORMAT_INFO(grid.data(), size, level, mask);
         const uint32_t word = qrref::FormatWord(level, mask);

@@ -69,7 +69,8 @@ TEST_P(Choice, VersionAndLevel) {
   const auto glyphs = qrref::GlyphsOfBytes(c.input);
   EXPECT_EQ(reading.data, ExpectedData(glyphs, false, c.version, c.level));
   // The model of the same rules agrees (a check on the model as much as on the encoder).
-  const auto model = qrref::Choose(qrref::Estimate(qrref::DefineModes(glyphs, false), false), c.option_1, c.option_2);
+  const auto model =
+      qrref::Choose(qrref::Estimate(qrref::DefineModes(glyphs, false), false), c.option_1, c.option_2);
   EXPECT_EQ(model.version, c.version);
   EXPECT_EQ(model.level, c.level);
 }
@@ -78,26 +79,25 @@ const std::string kLower14 = Repeat('q', 14);
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Choice,
-    testing::Values(
-        ChoiceCase{"OneByte", "a", -1, 0, 1, qrref::kH},
-        ChoiceCase{"FourteenLowerCase", kLower14, -1, 0, 1, qrref::kL},
-        ChoiceCase{"TwentyFiveLowerCase", Repeat('q', 25), -1, 0, 2, qrref::kM},
-        ChoiceCase{"LargestByteInputAtL", Repeat('q', 2953), -1, 0, 40, qrref::kL},
-        ChoiceCase{"LargestNumericInputAtL", Repeat('7', 7089), -1, 0, 40, qrref::kL},
-        ChoiceCase{"LargestAlphanumericInputAtL", Repeat('Z', 4296), -1, 0, 40, qrref::kL},
-        ChoiceCase{"LargestByteInputAtH", Repeat('q', 1273), 4, 0, 40, qrref::kH},
-        ChoiceCase{"RequestedHAndVersion40", "a", 4, 40, 40, qrref::kH},
-        ChoiceCase{"RequestedVersionTooSmallIsIgnored", Repeat('q', 40), -1, 1, 3, qrref::kM},
-        ChoiceCase{"RequestedLargerVersion", "a", -1, 5, 5, qrref::kH},
-        ChoiceCase{"RequestedMStartsTheSearchAtM", kLower14, 2, 0, 2, qrref::kQ},
-        ChoiceCase{"RequestedHStartsTheSearchAtH", kLower14, 4, 0, 3, qrref::kH},
-        ChoiceCase{"Option1ZeroIsAutomatic", kLower14, 0, 0, 1, qrref::kL},
-        ChoiceCase{"Option1MinusOneIsAutomatic", kLower14, -1, 0, 1, qrref::kL},
-        ChoiceCase{"Option1FiveIsAutomatic", kLower14, 5, 0, 1, qrref::kL},
-        ChoiceCase{"Option1LIsAutomatic", kLower14, 1, 0, 1, qrref::kL},
-        ChoiceCase{"Option2ZeroIsAutomatic", kLower14, -1, 0, 1, qrref::kL},
-        ChoiceCase{"Option2MinusOneIsAutomatic", kLower14, -1, -1, 1, qrref::kL},
-        ChoiceCase{"Option2FortyOneIsAutomatic", kLower14, -1, 41, 1, qrref::kL}),
+    testing::Values(ChoiceCase{"OneByte", "a", -1, 0, 1, qrref::kH},
+                    ChoiceCase{"FourteenLowerCase", kLower14, -1, 0, 1, qrref::kL},
+                    ChoiceCase{"TwentyFiveLowerCase", Repeat('q', 25), -1, 0, 2, qrref::kM},
+                    ChoiceCase{"LargestByteInputAtL", Repeat('q', 2953), -1, 0, 40, qrref::kL},
+                    ChoiceCase{"LargestNumericInputAtL", Repeat('7', 7089), -1, 0, 40, qrref::kL},
+                    ChoiceCase{"LargestAlphanumericInputAtL", Repeat('Z', 4296), -1, 0, 40, qrref::kL},
+                    ChoiceCase{"LargestByteInputAtH", Repeat('q', 1273), 4, 0, 40, qrref::kH},
+                    ChoiceCase{"RequestedHAndVersion40", "a", 4, 40, 40, qrref::kH},
+                    ChoiceCase{"RequestedVersionTooSmallIsIgnored", Repeat('q', 40), -1, 1, 3, qrref::kM},
+                    ChoiceCase{"RequestedLargerVersion", "a", -1, 5, 5, qrref::kH},
+                    ChoiceCase{"RequestedMStartsTheSearchAtM", kLower14, 2, 0, 2, qrref::kQ},
+                    ChoiceCase{"RequestedHStartsTheSearchAtH", kLower14, 4, 0, 3, qrref::kH},
+                    ChoiceCase{"Option1ZeroIsAutomatic", kLower14, 0, 0, 1, qrref::kL},
+                    ChoiceCase{"Option1MinusOneIsAutomatic", kLower14, -1, 0, 1, qrref::kL},
+                    ChoiceCase{"Option1FiveIsAutomatic", kLower14, 5, 0, 1, qrref::kL},
+                    ChoiceCase{"Option1LIsAutomatic", kLower14, 1, 0, 1, qrref::kL},
+                    ChoiceCase{"Option2ZeroIsAutomatic", kLower14, -1, 0, 1, qrref::kL},
+                    ChoiceCase{"Option2MinusOneIsAutomatic", kLower14, -1, -1, 1, qrref::kL},
+                    ChoiceCase{"Option2FortyOneIsAutomatic", kLower14, -1, 41, 1, qrref::kL}),
     [](const testing::TestParamInfo<ChoiceCase>& info) { return std::string(info.param.name); });
 
 struct TooLongCase {
@@ -125,7 +125,9 @@ INSTANTIATE_TEST_SUITE_P(Table, TooLong,
                                          TooLongCase{"Bytes1274AtH", Repeat('q', 1274), 4},
                                          TooLongCase{"Bytes2332AtM", Repeat('q', 2332), 2},
                                          TooLongCase{"Bytes100000", Repeat('q', 100000), -1}),
-                         [](const testing::TestParamInfo<TooLongCase>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<TooLongCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // ---- Input modes -------------------------------------------------------------------------------
 
@@ -152,17 +154,18 @@ TEST_P(Conversion, GlyphsReachTheStream) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Conversion,
-    testing::Values(ConversionCase{"DataModeKeepsEveryByte", "\xC3\xA9", DATA_MODE, {0xC3, 0xA9}},
-                    ConversionCase{"DataModeAcceptsAnyByte", "\x80\xF0\xFF", DATA_MODE, {0x80, 0xF0, 0xFF}},
-                    ConversionCase{"UnicodeTwoByteSequence", "\xC3\xA9", UNICODE_MODE, {0xE9}},
-                    ConversionCase{"UnicodeHiragana", "\xE3\x81\x82", UNICODE_MODE, {0x82A0}},
-                    ConversionCase{"UnicodeEmDash", "\xE2\x80\x94", UNICODE_MODE, {0x815C}},
-                    ConversionCase{"UnicodeMixed", "a\xC3\xA9\xE6\x97\xA5", UNICODE_MODE, {'a', 0xE9, 0x93FA}},
-                    ConversionCase{"Gs1ReadsUtf8", "AB%CD\xC3\xA9", GS1_MODE, {'A', 'B', '%', 'C', 'D', 0xE9}},
-                    ConversionCase{"KanjiModeReadsUtf8", "\xC3\xA9\xE3\x81\x82", KANJI_MODE, {0xE9, 0x82A0}},
-                    ConversionCase{"SjisModeReadsUtf8", "\xC3\xA9\xE3\x81\x82", SJIS_MODE, {0xE9, 0x82A0}},
-                    ConversionCase{"UnknownModeReadsUtf8", "\xC3\xA9\xE3\x81\x82", 7, {0xE9, 0x82A0}},
-                    ConversionCase{"NegativeModeReadsUtf8", "\xC3\xA9", -1, {0xE9}}),
+    testing::Values(
+        ConversionCase{"DataModeKeepsEveryByte", "\xC3\xA9", DATA_MODE, {0xC3, 0xA9}},
+        ConversionCase{"DataModeAcceptsAnyByte", "\x80\xF0\xFF", DATA_MODE, {0x80, 0xF0, 0xFF}},
+        ConversionCase{"UnicodeTwoByteSequence", "\xC3\xA9", UNICODE_MODE, {0xE9}},
+        ConversionCase{"UnicodeHiragana", "\xE3\x81\x82", UNICODE_MODE, {0x82A0}},
+        ConversionCase{"UnicodeEmDash", "\xE2\x80\x94", UNICODE_MODE, {0x815C}},
+        ConversionCase{"UnicodeMixed", "a\xC3\xA9\xE6\x97\xA5", UNICODE_MODE, {'a', 0xE9, 0x93FA}},
+        ConversionCase{"Gs1ReadsUtf8", "AB%CD\xC3\xA9", GS1_MODE, {'A', 'B', '%', 'C', 'D', 0xE9}},
+        ConversionCase{"KanjiModeReadsUtf8", "\xC3\xA9\xE3\x81\x82", KANJI_MODE, {0xE9, 0x82A0}},
+        ConversionCase{"SjisModeReadsUtf8", "\xC3\xA9\xE3\x81\x82", SJIS_MODE, {0xE9, 0x82A0}},
+        ConversionCase{"UnknownModeReadsUtf8", "\xC3\xA9\xE3\x81\x82", 7, {0xE9, 0x82A0}},
+        ConversionCase{"NegativeModeReadsUtf8", "\xC3\xA9", -1, {0xE9}}),
     [](const testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
 
 struct InvalidCase {
@@ -186,16 +189,17 @@ TEST_P(Invalid, FailsWithItsMessage) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Invalid,
-    testing::Values(InvalidCase{"EuroHasNoShiftJis", "\xE2\x82\xAC", UNICODE_MODE, "Invalid character in input data"},
-                    InvalidCase{"EuroAfterText", "abc\xE2\x82\xAC", KANJI_MODE, "Invalid character in input data"},
-                    InvalidCase{"FourByteSequence", "\xF0\x9F\x98\x80", UNICODE_MODE,
-                                "Unicode sequences of more than 3 bytes not supported"},
-                    InvalidCase{"LeadByteFF", "a\xFF", GS1_MODE, "Unicode sequences of more than 3 bytes not supported"},
-                    InvalidCase{"ContinuationByteFirst", "\x80", UNICODE_MODE, "Corrupt Unicode data"},
-                    InvalidCase{"ContinuationByteAfterText", "ab\xBF", SJIS_MODE, "Corrupt Unicode data"},
-                    InvalidCase{"OverlongC0", "\xC0\x80", UNICODE_MODE, "Overlong encoding not supported"},
-                    InvalidCase{"OverlongC1", "\xC1\xBF", 9, "Overlong encoding not supported"},
-                    InvalidCase{"SequenceCutOffByTheEnd", "ab\xE3\x81", UNICODE_MODE, "Corrupt Unicode data"}),
+    testing::Values(
+        InvalidCase{"EuroHasNoShiftJis", "\xE2\x82\xAC", UNICODE_MODE, "Invalid character in input data"},
+        InvalidCase{"EuroAfterText", "abc\xE2\x82\xAC", KANJI_MODE, "Invalid character in input data"},
+        InvalidCase{"FourByteSequence", "\xF0\x9F\x98\x80", UNICODE_MODE,
+                    "Unicode sequences of more than 3 bytes not supported"},
+        InvalidCase{"LeadByteFF", "a\xFF", GS1_MODE, "Unicode sequences of more than 3 bytes not supported"},
+        InvalidCase{"ContinuationByteFirst", "\x80", UNICODE_MODE, "Corrupt Unicode data"},
+        InvalidCase{"ContinuationByteAfterText", "ab\xBF", SJIS_MODE, "Corrupt Unicode data"},
+        InvalidCase{"OverlongC0", "\xC0\x80", UNICODE_MODE, "Overlong encoding not supported"},
+        InvalidCase{"OverlongC1", "\xC1\xBF", 9, "Overlong encoding not supported"},
+        InvalidCase{"SequenceCutOffByTheEnd", "ab\xE3\x81", UNICODE_MODE, "Corrupt Unicode data"}),
     [](const testing::TestParamInfo<InvalidCase>& info) { return std::string(info.param.name); });
 
 // ---- The record after success -------------------------------------------------------------------
@@ -255,8 +259,8 @@ TEST(QrCode, Gs1PercentSignsNearTheCapacity) {
       for (int length : {100, 600, 1200, 2000, 2100, 2140, 2150, 2200, 3000, 4300}) {
         std::string input;
         while (static_cast<int>(input.size()) < length) input += unit;
-        SCOPED_TRACE(testing::Message() << "level " << qrref::LevelLetter(level) << " unit " << unit << " length "
-                                        << input.size());
+        SCOPED_TRACE(testing::Message() << "level " << qrref::LevelLetter(level) << " unit " << unit
+                                        << " length " << input.size());
         SymbolPtr symbol = NewSymbol(level, 0, GS1_MODE);
         const int status = Encode(symbol.get(), input);
         const auto glyphs = qrref::GlyphsOfBytes(input);
@@ -299,7 +303,8 @@ TEST_P(Utf8Reader, CodePoints) {
   SymbolPtr symbol = NewSymbol();
   std::vector<int32_t> values(c.input.size() + 1, -1);
   int32_t length = static_cast<int32_t>(c.input.size());
-  EXPECT_EQ(UTF8TOUTF16(symbol.get(), reinterpret_cast<const uint8_t*>(c.input.data()), values.data(), &length), 0);
+  EXPECT_EQ(
+      UTF8TOUTF16(symbol.get(), reinterpret_cast<const uint8_t*>(c.input.data()), values.data(), &length), 0);
   ASSERT_EQ(length, static_cast<int32_t>(c.values.size()));
   EXPECT_EQ(std::vector<int32_t>(values.begin(), values.begin() + length), c.values);
   EXPECT_STREQ(symbol->errtxt, "");
@@ -338,7 +343,8 @@ TEST(Utf8ReaderFailure, SequenceCutOffAtTheEndOfTheBuffer) {
     std::unique_ptr<int32_t[]> values(new int32_t[n]);
     SymbolPtr symbol = NewSymbol();
     int32_t length = static_cast<int32_t>(n);
-    EXPECT_EQ(UTF8TOUTF16(symbol.get(), bytes.get(), values.get(), &length), ERROR_INVALID_DATA) << n << " bytes";
+    EXPECT_EQ(UTF8TOUTF16(symbol.get(), bytes.get(), values.get(), &length), ERROR_INVALID_DATA)
+        << n << " bytes";
     EXPECT_EQ(length, static_cast<int32_t>(n));
     EXPECT_STREQ(symbol->errtxt, "Corrupt Unicode data");
 

@@ -30,13 +30,13 @@ constexpr std::array<std::array<int, 40>, 4> kEccPerBlock = {{
 }};
 
 constexpr std::array<std::array<int, 40>, 4> kBlocks = {{
-    {1, 1, 1, 1, 1, 2, 2, 2, 2, 4, 4, 4, 4, 4, 6, 6, 6, 6, 7, 8,
+    {1, 1, 1, 1,  1,  2,  2,  2,  2,  4,  4,  4,  4,  4,  6,  6,  6,  6,  7,  8,
      8, 9, 9, 10, 12, 12, 12, 13, 14, 15, 16, 17, 18, 19, 19, 20, 21, 22, 24, 25},
-    {1, 1, 1, 2, 2, 4, 4, 4, 5, 5, 5, 8, 9, 9, 10, 10, 11, 13, 14, 16,
+    {1,  1,  1,  2,  2,  4,  4,  4,  5,  5,  5,  8,  9,  9,  10, 10, 11, 13, 14, 16,
      17, 17, 18, 20, 21, 23, 25, 26, 28, 29, 31, 33, 35, 37, 38, 40, 43, 45, 47, 49},
-    {1, 1, 2, 2, 4, 4, 6, 6, 8, 8, 8, 10, 12, 16, 12, 17, 16, 18, 21, 20,
+    {1,  1,  2,  2,  4,  4,  6,  6,  8,  8,  8,  10, 12, 16, 12, 17, 16, 18, 21, 20,
      23, 23, 25, 27, 29, 34, 34, 35, 38, 40, 43, 45, 48, 51, 53, 56, 59, 62, 65, 68},
-    {1, 1, 2, 4, 4, 4, 5, 6, 8, 8, 11, 11, 16, 16, 18, 16, 19, 21, 25, 25,
+    {1,  1,  2,  4,  4,  4,  5,  6,  8,  8,  11, 11, 16, 16, 18, 16, 19, 21, 25, 25,
      25, 34, 30, 32, 35, 37, 40, 42, 45, 48, 51, 54, 57, 60, 63, 66, 70, 74, 77, 81},
 }};
 
@@ -118,14 +118,21 @@ std::vector<Cell> FormatCells(int copy, int size) {
   std::vector<Cell> cells(15);
   for (int k = 0; k < 15; ++k) {
     if (copy == 0) {
-      if (k <= 5) cells[k] = {k, 8};
-      else if (k == 6) cells[k] = {7, 8};
-      else if (k == 7) cells[k] = {8, 8};
-      else if (k == 8) cells[k] = {8, 7};
-      else cells[k] = {8, 14 - k};
+      if (k <= 5)
+        cells[k] = {k, 8};
+      else if (k == 6)
+        cells[k] = {7, 8};
+      else if (k == 7)
+        cells[k] = {8, 8};
+      else if (k == 8)
+        cells[k] = {8, 7};
+      else
+        cells[k] = {8, 14 - k};
     } else {
-      if (k <= 7) cells[k] = {8, size - 1 - k};
-      else cells[k] = {size - 15 + k, 8};
+      if (k <= 7)
+        cells[k] = {8, size - 1 - k};
+      else
+        cells[k] = {size - 15 + k, 8};
     }
   }
   return cells;
@@ -345,10 +352,14 @@ int CountWidth(char mode, int version) {
 std::string DefineModes(const std::vector<int32_t>& glyphs, bool gs1) {
   std::string modes;
   for (int32_t g : glyphs) {
-    if (g > 0xFF) modes += 'K';
-    else if (IsDigit(g)) modes += 'N';
-    else if (AlphaValue(g) >= 0 || (gs1 && g == 0x5B)) modes += 'A';
-    else modes += 'B';
+    if (g > 0xFF)
+      modes += 'K';
+    else if (IsDigit(g))
+      modes += 'N';
+    else if (AlphaValue(g) >= 0 || (gs1 && g == 0x5B))
+      modes += 'A';
+    else
+      modes += 'B';
   }
   MergeShortRuns(modes, 'N', 'A');
   MergeShortRuns(modes, 'A', 'B');
@@ -424,8 +435,10 @@ BitString Stream(const std::vector<int32_t>& glyphs, const std::string& modes, b
         out.AppendBits("0010");
         out.Append(static_cast<uint32_t>(values.size()), CountWidth(mode, version));
         for (size_t i = 0; i < values.size(); i += 2) {
-          if (i + 1 < values.size()) out.Append(values[i] * 45 + values[i + 1], 11);
-          else out.Append(values[i], 6);
+          if (i + 1 < values.size())
+            out.Append(values[i] * 45 + values[i + 1], 11);
+          else
+            out.Append(values[i], 6);
         }
         break;
       }
@@ -604,8 +617,10 @@ Reading Read(const std::vector<uint8_t>& dark, int size) {
     const auto [r, c] = order[k];
     const uint8_t bit = at(order[k]) ^ (MaskCovers(out.mask, r, c) ? 1 : 0);
     unmasked[r * size + c] = bit;
-    if (k < codeword_bits) out.stream[k / 8] |= static_cast<uint8_t>(bit << (7 - k % 8));
-    else if (bit) out.remainder_light = false;
+    if (k < codeword_bits)
+      out.stream[k / 8] |= static_cast<uint8_t>(bit << (7 - k % 8));
+    else if (bit)
+      out.remainder_light = false;
   }
   out.blocks = Deinterleave(out.stream, out.version, out.level);
   out.blocks_valid = true;

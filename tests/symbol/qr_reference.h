@@ -32,12 +32,12 @@ std::vector<int> AlignmentCentres(int version);
 
 // ---- Format and version information ------------------------------------------------------
 
-int LevelIndicator(int level);             // L 01, M 00, Q 11, H 10
-uint32_t FormatWord(int level, int mask);  // BCH(15,5) code word, xor 101010000010010
-uint32_t FormatWordOfIndex(int index);     // index = level indicator * 8 + mask
-uint32_t VersionWord(int version);         // BCH(18,6) code word
-using Cell = std::pair<int, int>;          // (row, column)
-std::vector<Cell> FormatCells(int copy, int size);  // 15 cells, bit k at [k]; copy 0 or 1
+int LevelIndicator(int level);                       // L 01, M 00, Q 11, H 10
+uint32_t FormatWord(int level, int mask);            // BCH(15,5) code word, xor 101010000010010
+uint32_t FormatWordOfIndex(int index);               // index = level indicator * 8 + mask
+uint32_t VersionWord(int version);                   // BCH(18,6) code word
+using Cell = std::pair<int, int>;                    // (row, column)
+std::vector<Cell> FormatCells(int copy, int size);   // 15 cells, bit k at [k]; copy 0 or 1
 std::vector<Cell> VersionCells(int copy, int size);  // 18 cells, bit k at [k]
 
 // ---- Layout ------------------------------------------------------------------------------
@@ -47,8 +47,8 @@ enum class Kind : uint8_t { Data, Finder, Separator, Timing, Alignment, Format, 
 struct Layout {
   int version = 0;
   int size = 0;
-  std::vector<Kind> kind;      // size * size, row after row
-  std::vector<uint8_t> dark;   // colour of function modules; format and version cells light
+  std::vector<Kind> kind;     // size * size, row after row
+  std::vector<uint8_t> dark;  // colour of function modules; format and version cells light
   Kind At(int r, int c) const { return kind[r * size + c]; }
   bool IsData(int r, int c) const { return At(r, c) == Kind::Data; }
 };
@@ -132,9 +132,9 @@ struct Reading {
   bool remainder_light = true;  // remainder modules light before masking
   std::vector<uint8_t> stream;  // every codeword, unmasked, in placement order
   Blocks blocks;
-  std::vector<uint8_t> data;    // data codewords, de-interleaved
-  bool blocks_valid = false;    // every block a Reed-Solomon code word
-  int best_mask = -1;           // the mask the scoring rules choose for these codewords
+  std::vector<uint8_t> data;  // data codewords, de-interleaved
+  bool blocks_valid = false;  // every block a Reed-Solomon code word
+  int best_mask = -1;         // the mask the scoring rules choose for these codewords
 };
 
 Reading Read(const std::vector<uint8_t>& dark, int size);

@@ -99,7 +99,8 @@ TEST_P(EveryVersion, AtEveryLevel) {
       input += static_cast<char>(pick < 26 ? 'a' + pick : 0x80 + (pick - 26));
     }
     const auto glyphs = qrref::GlyphsOfBytes(input);
-    const auto choice = qrref::Choose(qrref::Estimate(qrref::DefineModes(glyphs, false), false), level, version);
+    const auto choice =
+        qrref::Choose(qrref::Estimate(qrref::DefineModes(glyphs, false), false), level, version);
     ASSERT_EQ(choice.version, version);
     if (level < qrref::kH) {
       // Too large for the next level up, so the encoder cannot raise the level.
@@ -112,7 +113,9 @@ TEST_P(EveryVersion, AtEveryLevel) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Versions, EveryVersion, testing::Range(1, 41),
-                         [](const testing::TestParamInfo<int>& info) { return "V" + std::to_string(info.param); });
+                         [](const testing::TestParamInfo<int>& info) {
+                           return "V" + std::to_string(info.param);
+                         });
 
 // ---- Capacity boundaries ---------------------------------------------------------------------
 
@@ -153,9 +156,12 @@ TEST(Capacity, LargestInputsOfEachModeReadBack) {
 
 TEST(Japanese, UnicodeTextReadsBackAsTheSameText) {
   const std::string texts[] = {
-      "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF\xE4\xB8\x96\xE7\x95\x8C",  // konnichiwa sekai
-      "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\xE5\x8D\x83\xE4\xBB\xA3\xE7\x94\xB0\xE5\x8C\xBA",  // Tokyo, Chiyoda
-      "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\xE3\x80\x81\xE6\xBC\xA2\xE5\xAD\x97\xE3\x80\x82",  // katakana, kanji
+      "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF\xE4\xB8\x96\xE7\x95\x8C",  // konnichiwa
+                                                                                               // sekai
+      "\xE6\x9D\xB1\xE4\xBA\xAC\xE9\x83\xBD\xE5\x8D\x83\xE4\xBB\xA3\xE7\x94\xB0\xE5\x8C\xBA",  // Tokyo,
+                                                                                               // Chiyoda
+      "\xE3\x83\x86\xE3\x82\xB9\xE3\x83\x88\xE3\x80\x81\xE6\xBC\xA2\xE5\xAD\x97\xE3\x80\x82",  // katakana,
+                                                                                               // kanji
   };
   for (const std::string& text : texts) {
     SymbolPtr symbol = NewSymbol(-1, 0, UNICODE_MODE);
@@ -191,8 +197,10 @@ RandomInput MakeRandomInput(std::mt19937& random, int target_length) {
         case 2: value = random() % 256; break;
         default: value = kanji[random() % kanji.size()]; break;
       }
-      if (unicode) code_points.push_back(value);
-      else bytes += static_cast<char>(value);
+      if (unicode)
+        code_points.push_back(value);
+      else
+        bytes += static_cast<char>(value);
     }
   }
   if (unicode) return {qrref::Utf8(code_points), UNICODE_MODE, qrref::GlyphsOfCodePoints(code_points)};
@@ -213,8 +221,8 @@ TEST_P(RandomSymbols, ReadBackAndFollowTheRules) {
     const int length = std::max(1, static_cast<int>(std::exp(scale)));
     const RandomInput input = MakeRandomInput(random, length);
     SCOPED_TRACE(testing::Message() << "seed " << seed << " round " << round << " option_1 " << option_1
-                                    << " option_2 " << option_2 << " input_mode " << input.input_mode << " bytes "
-                                    << input.bytes.size());
+                                    << " option_2 " << option_2 << " input_mode " << input.input_mode
+                                    << " bytes " << input.bytes.size());
     CheckSymbol(input.bytes, input.input_mode, option_1, option_2, input.glyphs);
   }
 }

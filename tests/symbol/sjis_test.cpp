@@ -12,9 +12,8 @@ namespace {
 
 std::optional<int32_t> SjisOf(int32_t code_point) {
   const auto* end = std::end(SJIS_LOOKUP);
-  const auto* it = std::lower_bound(
-      std::begin(SJIS_LOOKUP), end, code_point,
-      [](const sjis_pair& p, int32_t cp) { return p.unicode < cp; });
+  const auto* it = std::lower_bound(std::begin(SJIS_LOOKUP), end, code_point,
+                                    [](const sjis_pair& p, int32_t cp) { return p.unicode < cp; });
   if (it == end || it->unicode != code_point) return std::nullopt;
   return it->sjis;
 }
@@ -22,8 +21,8 @@ std::optional<int32_t> SjisOf(int32_t code_point) {
 bool IsJisX0208TwoByte(int32_t code) {
   const int lead = code >> 8;
   const int trail = code & 0xFF;
-  const bool lead_ok = (lead >= 0x81 && lead <= 0x84) || (lead >= 0x88 && lead <= 0x9F) ||
-                       (lead >= 0xE0 && lead <= 0xEA);
+  const bool lead_ok =
+      (lead >= 0x81 && lead <= 0x84) || (lead >= 0x88 && lead <= 0x9F) || (lead >= 0xE0 && lead <= 0xEA);
   const bool trail_ok = trail >= 0x40 && trail <= 0xFC && trail != 0x7F;
   return lead_ok && trail_ok && code >= 0x8140 && code <= 0xEAA4;
 }
@@ -58,17 +57,16 @@ TEST(SjisLookup, KnownPairs) {
       {0x2014, 0x815C},  // em dash, not the converter's horizontal bar
       {0x005C, 0x815F},  // backslash, not the fullwidth one
       {0xFF07, 0x81AD},  // fullwidth apostrophe, the one pair beyond JIS X 0208
-      {0x301C, 0x8160}, {0x2016, 0x8161}, {0x2212, 0x817C},
-      {0x00A2, 0x8191}, {0x00A3, 0x8192}, {0x00AC, 0x81CA},
-      {0x3000, 0x8140},  // ideographic space, first code
-      {0x3042, 0x82A0},  // hiragana a
-      {0x30A2, 0x8341},  // katakana a
-      {0xFF10, 0x824F},  // fullwidth digit zero
-      {0x4E9C, 0x889F},  // first kanji of level 1
-      {0x6F22, 0x8ABF},  // kan
-      {0x6ECC, 0x9FFC},  // last code of lead byte 0x9F
-      {0x6F3E, 0xE040},  // first code of lead byte 0xE0
-      {0x7199, 0xEAA4},  // last code
+      {0x301C, 0x8160}, {0x2016, 0x8161}, {0x2212, 0x817C}, {0x00A2, 0x8191},
+      {0x00A3, 0x8192}, {0x00AC, 0x81CA}, {0x3000, 0x8140},  // ideographic space, first code
+      {0x3042, 0x82A0},                                      // hiragana a
+      {0x30A2, 0x8341},                                      // katakana a
+      {0xFF10, 0x824F},                                      // fullwidth digit zero
+      {0x4E9C, 0x889F},                                      // first kanji of level 1
+      {0x6F22, 0x8ABF},                                      // kan
+      {0x6ECC, 0x9FFC},                                      // last code of lead byte 0x9F
+      {0x6F3E, 0xE040},                                      // first code of lead byte 0xE0
+      {0x7199, 0xEAA4},                                      // last code
   };
   for (const KnownPair& c : cases) {
     const auto sjis = SjisOf(c.unicode);
@@ -79,13 +77,13 @@ TEST(SjisLookup, KnownPairs) {
 
 TEST(SjisLookup, CodePointsWithoutPair) {
   const int32_t absent[] = {
-      0x2015,  // the converter's choice for 0x815C, replaced
-      0xFF3C,  // the converter's choice for 0x815F, replaced
+      0x2015,                  // the converter's choice for 0x815C, replaced
+      0xFF3C,                  // the converter's choice for 0x815F, replaced
       0xFF61, 0xFF71, 0xFF9F,  // halfwidth katakana are single-byte
-      0x2460,  // circled digit one, an NEC row 13 extension
-      0x2170,  // small roman numeral one, an IBM extension
-      0xFF5E,  // fullwidth tilde, code page 932's pick for 0x8160
-      0x0041,  // ASCII is never paired
+      0x2460,                  // circled digit one, an NEC row 13 extension
+      0x2170,                  // small roman numeral one, an IBM extension
+      0xFF5E,                  // fullwidth tilde, code page 932's pick for 0x8160
+      0x0041,                  // ASCII is never paired
   };
   for (int32_t cp : absent) EXPECT_FALSE(SjisOf(cp).has_value()) << std::hex << "U+" << cp;
 }

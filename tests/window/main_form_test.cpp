@@ -25,44 +25,47 @@ namespace {
 // ---- Helpers ---------------------------------------------------------------------------------------
 
 std::optional<std::string> ReadQrCode(const std::vector<uint8_t>& AGrey, int32_t AWidth, int32_t AHeight) {
-    ZXing::DecodeHints hints;
-    hints.setFormats(ZXing::BarcodeFormat::QRCode);
-    hints.setTryHarder(true);
-    const auto results = ZXing::ReadBarcodes(ZXing::ImageView(AGrey.data(), AWidth, AHeight, ZXing::ImageFormat::Lum), hints);
-    if (results.size() != 1 || !results.front().isValid()) return std::nullopt;
-    const auto& bytes = results.front().bytes();
-    return std::string(bytes.begin(), bytes.end());
+  ZXing::DecodeHints hints;
+  hints.setFormats(ZXing::BarcodeFormat::QRCode);
+  hints.setTryHarder(true);
+  const auto results =
+      ZXing::ReadBarcodes(ZXing::ImageView(AGrey.data(), AWidth, AHeight, ZXing::ImageFormat::Lum), hints);
+  if (results.size() != 1 || !results.front().isValid()) return std::nullopt;
+  const auto& bytes = results.front().bytes();
+  return std::string(bytes.begin(), bytes.end());
 }
 
 // The raw bytes of the one QR Code in a picture, or nothing when there is none (or more than one).
 // The reader needs more than the 2 pixels per module of the largest symbols in this window, so a
 // picture without a readable symbol is tried again with every pixel doubled.
 std::optional<std::string> ReadQrCode(const TBitmap& APicture) {
-    const int32_t width = APicture.Width(), height = APicture.Height();
-    std::vector<uint8_t> grey(static_cast<size_t>(width) * height);
-    for (int32_t y = 0; y < height; ++y) {
-        const uint8_t* row = APicture.ScanLine(y);
-        for (int32_t x = 0; x < width; ++x) {
-            const uint8_t* bgr = row + 4 * x;
-            grey[static_cast<size_t>(y) * width + x] = static_cast<uint8_t>((bgr[0] * 29 + bgr[1] * 150 + bgr[2] * 77) >> 8);
-        }
+  const int32_t width = APicture.Width(), height = APicture.Height();
+  std::vector<uint8_t> grey(static_cast<size_t>(width) * height);
+  for (int32_t y = 0; y < height; ++y) {
+    const uint8_t* row = APicture.ScanLine(y);
+    for (int32_t x = 0; x < width; ++x) {
+      const uint8_t* bgr = row + 4 * x;
+      grey[static_cast<size_t>(y) * width + x] =
+          static_cast<uint8_t>((bgr[0] * 29 + bgr[1] * 150 + bgr[2] * 77) >> 8);
     }
-    if (auto text = ReadQrCode(grey, width, height)) return text;
-    std::vector<uint8_t> doubled(grey.size() * 4);
-    for (int32_t y = 0; y < 2 * height; ++y)
-        for (int32_t x = 0; x < 2 * width; ++x)
-            doubled[static_cast<size_t>(y) * 2 * width + x] = grey[static_cast<size_t>(y / 2) * width + x / 2];
-    return ReadQrCode(doubled, 2 * width, 2 * height);
+  }
+  if (auto text = ReadQrCode(grey, width, height)) return text;
+  std::vector<uint8_t> doubled(grey.size() * 4);
+  for (int32_t y = 0; y < 2 * height; ++y)
+    for (int32_t x = 0; x < 2 * width; ++x)
+      doubled[static_cast<size_t>(y) * 2 * width + x] = grey[static_cast<size_t>(y / 2) * width + x / 2];
+  return ReadQrCode(doubled, 2 * width, 2 * height);
 }
 
 std::string Joined(const std::string& AIp, const std::string& AProject, const std::string& AUser,
                    const std::string& APassword) {
-    return AIp + "|" + AProject + "|" + AUser + "|" + APassword;
+  return AIp + "|" + AProject + "|" + AUser + "|" + APassword;
 }
 
 // Characters, not bytes: the password entry shows one '*' for each.
 size_t Utf8Length(const std::string& AText) {
-    return static_cast<size_t>(std::count_if(AText.begin(), AText.end(), [](char c) { return (c & 0xC0) != 0x80; }));
+  return static_cast<size_t>(
+      std::count_if(AText.begin(), AText.end(), [](char c) { return (c & 0xC0) != 0x80; }));
 }
 
 // The four entries in tab order (the order of the screen, top to bottom).
@@ -71,81 +74,81 @@ constexpr std::array<TEntry, 4> kTabOrder{eIp, eUser, ePassword, eProject};
 constexpr std::array<const char*, 4> kEntryNames{"ip", "user", "password", "project"};
 
 class MainFormTest : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        RequireDerivedFormResource = true;
-        Application.SetScaled(true);
-        Application.Initialize();
+ protected:
+  static void SetUpTestSuite() {
+    RequireDerivedFormResource = true;
+    Application.SetScaled(true);
+    Application.Initialize();
+  }
+
+  void SetUp() override { Build(192); }
+
+  // A new window as the program makes it, for a screen of APixelsPerInch.
+  void Build(int32_t APixelsPerInch) {
+    Form.reset();
+    Screen.SetPixelsPerInch(APixelsPerInch);
+    Form = std::make_unique<TMainForm>(nullptr);
+    Form->InitFromResource();
+    Form->Show();
+    Application.ProcessMessages();
+  }
+
+  TLabeledEdit& Entry(TEntry AEntry) const {
+    switch (AEntry) {
+      case eIp: return *Form->txtPublicIpAddress;
+      case eUser: return *Form->txtSqlUsername;
+      case ePassword: return *Form->txtSqlPassword;
+      case eProject: break;
     }
+    return *Form->txtProjectName;
+  }
 
-    void SetUp() override { Build(192); }
+  void Type(TEntry AEntry, const std::string& AText) { SimulateTyping(Entry(AEntry), AText); }
 
-    // A new window as the program makes it, for a screen of APixelsPerInch.
-    void Build(int32_t APixelsPerInch) {
-        Form.reset();
-        Screen.SetPixelsPerInch(APixelsPerInch);
-        Form = std::make_unique<TMainForm>(nullptr);
-        Form->InitFromResource();
-        Form->Show();
-        Application.ProcessMessages();
-    }
+  std::string ExpectedQrText() const {
+    return Joined(Entry(eIp).Text(), Entry(eProject).Text(), Entry(eUser).Text(), Entry(ePassword).Text());
+  }
 
-    TLabeledEdit& Entry(TEntry AEntry) const {
-        switch (AEntry) {
-            case eIp: return *Form->txtPublicIpAddress;
-            case eUser: return *Form->txtSqlUsername;
-            case ePassword: return *Form->txtSqlPassword;
-            case eProject: break;
-        }
-        return *Form->txtProjectName;
-    }
+  std::optional<std::string> QrCodeOnScreen() {
+    Application.ProcessMessages();
+    TBitmap picture;
+    PaintControlToBitmap(*Form, picture);
+    return ReadQrCode(picture);
+  }
 
-    void Type(TEntry AEntry, const std::string& AText) { SimulateTyping(Entry(AEntry), AText); }
+  TBarcodeQR& Qr() const { return *Form->BarcodeQR1; }
 
-    std::string ExpectedQrText() const {
-        return Joined(Entry(eIp).Text(), Entry(eProject).Text(), Entry(eUser).Text(), Entry(ePassword).Text());
-    }
-
-    std::optional<std::string> QrCodeOnScreen() {
-        Application.ProcessMessages();
-        TBitmap picture;
-        PaintControlToBitmap(*Form, picture);
-        return ReadQrCode(picture);
-    }
-
-    TBarcodeQR& Qr() const { return *Form->BarcodeQR1; }
-
-    std::unique_ptr<TMainForm> Form;
+  std::unique_ptr<TMainForm> Form;
 };
 
 // ---- The window as stored ---------------------------------------------------------------------------
 
 TEST_F(MainFormTest, StartsWithFourEmptyEntriesAndNoQrCode) {
-    for (TEntry entry : kTabOrder) EXPECT_EQ(Entry(entry).Text(), "") << kEntryNames[entry];
-    EXPECT_FALSE(Qr().Visible());
-    // No change event ran while the description was read: the control keeps its stored text.
-    EXPECT_EQ(Qr().Text(), "TBarcodeQR");
-    EXPECT_EQ(QrCodeOnScreen(), std::nullopt);
+  for (TEntry entry : kTabOrder) EXPECT_EQ(Entry(entry).Text(), "") << kEntryNames[entry];
+  EXPECT_FALSE(Qr().Visible());
+  // No change event ran while the description was read: the control keeps its stored text.
+  EXPECT_EQ(Qr().Text(), "TBarcodeQR");
+  EXPECT_EQ(QrCodeOnScreen(), std::nullopt);
 }
 
 TEST_F(MainFormTest, FormPropertiesAreThoseOfTheDescription) {
-    EXPECT_EQ(Form->Name(), "MainForm");
-    EXPECT_EQ(Form->Caption(), "Kestro Tovarin Setup");
-    EXPECT_EQ(Form->BorderStyle(), bsSingle);
-    EXPECT_EQ(Form->BorderIcons(), (TBorderIcons{biSystemMenu, biMinimize}));
-    EXPECT_EQ(Form->Position(), poScreenCenter);
-    EXPECT_EQ(Form->DesignTimePPI(), 192);
-    EXPECT_EQ(Form->ClientWidth(), 1034);
-    EXPECT_EQ(Form->ClientHeight(), 1010);
-    EXPECT_FALSE(FormIsResizable(*Form));
-    EXPECT_FALSE(FormHasMaximizeButton(*Form));
-    EXPECT_TRUE(FormHasMinimizeButton(*Form));
+  EXPECT_EQ(Form->Name(), "MainForm");
+  EXPECT_EQ(Form->Caption(), "Kestro Tovarin Setup");
+  EXPECT_EQ(Form->BorderStyle(), bsSingle);
+  EXPECT_EQ(Form->BorderIcons(), (TBorderIcons{biSystemMenu, biMinimize}));
+  EXPECT_EQ(Form->Position(), poScreenCenter);
+  EXPECT_EQ(Form->DesignTimePPI(), 192);
+  EXPECT_EQ(Form->ClientWidth(), 1034);
+  EXPECT_EQ(Form->ClientHeight(), 1010);
+  EXPECT_FALSE(FormIsResizable(*Form));
+  EXPECT_FALSE(FormHasMaximizeButton(*Form));
+  EXPECT_TRUE(FormHasMinimizeButton(*Form));
 }
 
 struct TStoredControl {
-    const char* Name;
-    const char* ClassName;
-    int32_t Left, Top, Width, Height;
+  const char* Name;
+  const char* ClassName;
+  int32_t Left, Top, Width, Height;
 };
 
 // Creation order is the order of the description.
@@ -160,39 +163,39 @@ constexpr std::array<TStoredControl, 7> kStoredControls{{
 }};
 
 TEST_F(MainFormTest, ControlsAreCreatedInOrderWithTheirStoredBoundsAndBoundToTheirFields) {
-    const std::array<TComponent*, 7> fields{Form->txtPublicIpAddress, Form->BarcodeQR1, Form->Bevel1,
-                                            Form->txtProjectName,     Form->Label1,     Form->txtSqlPassword,
-                                            Form->txtSqlUsername};
-    // Each labelled edit owns its bound label as a component of its own, so look at the form's direct
-    // children by name.
-    std::vector<TControl*> children;
-    for (int i = 0; i < Form->ControlCount(); ++i) children.push_back(Form->Controls(i));
-    std::vector<std::string> names;
-    for (TControl* child : children)
-        if (child->Owner() == Form.get()) names.push_back(child->Name());
-    std::vector<std::string> expectedNames;
-    for (const auto& stored : kStoredControls) expectedNames.push_back(stored.Name);
-    EXPECT_EQ(names, expectedNames);
+  const std::array<TComponent*, 7> fields{Form->txtPublicIpAddress, Form->BarcodeQR1, Form->Bevel1,
+                                          Form->txtProjectName,     Form->Label1,     Form->txtSqlPassword,
+                                          Form->txtSqlUsername};
+  // Each labelled edit owns its bound label as a component of its own, so look at the form's direct
+  // children by name.
+  std::vector<TControl*> children;
+  for (int i = 0; i < Form->ControlCount(); ++i) children.push_back(Form->Controls(i));
+  std::vector<std::string> names;
+  for (TControl* child : children)
+    if (child->Owner() == Form.get()) names.push_back(child->Name());
+  std::vector<std::string> expectedNames;
+  for (const auto& stored : kStoredControls) expectedNames.push_back(stored.Name);
+  EXPECT_EQ(names, expectedNames);
 
-    for (size_t i = 0; i < kStoredControls.size(); ++i) {
-        const TStoredControl& stored = kStoredControls[i];
-        SCOPED_TRACE(stored.Name);
-        auto* control = dynamic_cast<TControl*>(Form->FindComponent(stored.Name));
-        ASSERT_NE(control, nullptr);
-        EXPECT_EQ(control, fields[i]);
-        EXPECT_EQ(control->ClassName(), stored.ClassName);
-        EXPECT_EQ(control->Parent(), Form.get());
-        EXPECT_EQ(control->Left(), stored.Left);
-        EXPECT_EQ(control->Top(), stored.Top);
-        EXPECT_EQ(control->Width(), stored.Width);
-        EXPECT_EQ(control->Height(), stored.Height);
-    }
+  for (size_t i = 0; i < kStoredControls.size(); ++i) {
+    const TStoredControl& stored = kStoredControls[i];
+    SCOPED_TRACE(stored.Name);
+    auto* control = dynamic_cast<TControl*>(Form->FindComponent(stored.Name));
+    ASSERT_NE(control, nullptr);
+    EXPECT_EQ(control, fields[i]);
+    EXPECT_EQ(control->ClassName(), stored.ClassName);
+    EXPECT_EQ(control->Parent(), Form.get());
+    EXPECT_EQ(control->Left(), stored.Left);
+    EXPECT_EQ(control->Top(), stored.Top);
+    EXPECT_EQ(control->Width(), stored.Width);
+    EXPECT_EQ(control->Height(), stored.Height);
+  }
 }
 
 struct TStoredEntry {
-    TEntry Entry;
-    const char* LabelCaption;
-    int32_t TabOrder;
+  TEntry Entry;
+  const char* LabelCaption;
+  int32_t TabOrder;
 };
 
 constexpr std::array<TStoredEntry, 4> kStoredEntries{{
@@ -203,58 +206,58 @@ constexpr std::array<TStoredEntry, 4> kStoredEntries{{
 }};
 
 TEST_F(MainFormTest, EntriesHaveTheirLabelsAboveThemInTabOrder) {
-    for (const TStoredEntry& stored : kStoredEntries) {
-        SCOPED_TRACE(kEntryNames[stored.Entry]);
-        TLabeledEdit& edit = Entry(stored.Entry);
-        EXPECT_EQ(edit.EditLabel().Caption(), stored.LabelCaption);
-        EXPECT_EQ(edit.TabOrder(), stored.TabOrder);
-        EXPECT_EQ(edit.EditLabel().Width(), 960);
-        EXPECT_EQ(edit.EditLabel().Height(), 32);
-        EXPECT_EQ(edit.LabelPosition(), lpAbove);
-        EXPECT_EQ(edit.LabelSpacing(), 3);
-        EXPECT_EQ(edit.EditLabel().Left(), edit.Left());
-        EXPECT_LE(edit.EditLabel().Top() + edit.EditLabel().Height(), edit.Top());
-        EXPECT_TRUE(edit.ParentFont());
-        EXPECT_EQ(edit.EchoMode(), stored.Entry == ePassword ? emPassword : emNormal);
-        EXPECT_EQ(edit.PasswordChar(), stored.Entry == ePassword ? '*' : '\0');
-    }
+  for (const TStoredEntry& stored : kStoredEntries) {
+    SCOPED_TRACE(kEntryNames[stored.Entry]);
+    TLabeledEdit& edit = Entry(stored.Entry);
+    EXPECT_EQ(edit.EditLabel().Caption(), stored.LabelCaption);
+    EXPECT_EQ(edit.TabOrder(), stored.TabOrder);
+    EXPECT_EQ(edit.EditLabel().Width(), 960);
+    EXPECT_EQ(edit.EditLabel().Height(), 32);
+    EXPECT_EQ(edit.LabelPosition(), lpAbove);
+    EXPECT_EQ(edit.LabelSpacing(), 3);
+    EXPECT_EQ(edit.EditLabel().Left(), edit.Left());
+    EXPECT_LE(edit.EditLabel().Top() + edit.EditLabel().Height(), edit.Top());
+    EXPECT_TRUE(edit.ParentFont());
+    EXPECT_EQ(edit.EchoMode(), stored.Entry == ePassword ? emPassword : emNormal);
+    EXPECT_EQ(edit.PasswordChar(), stored.Entry == ePassword ? '*' : '\0');
+  }
 }
 
 TEST_F(MainFormTest, InstructionBevelAndQrControlAreAsStored) {
-    EXPECT_EQ(Form->Label1->Caption(),
-              "Scan the QrCode with Kestro mobile app and wait for confirmation in mobile app");
-    EXPECT_FALSE(Form->Label1->ParentFont());
-    EXPECT_EQ(Form->Label1->Font().Height(), -24);
-    EXPECT_EQ(Form->Label1->Font().Style(), TFontStyles{fsBold});
-    EXPECT_EQ(Form->Bevel1->Shape(), bsFrame);
-    EXPECT_FALSE(Qr().ParentColor());
-    EXPECT_EQ(Qr().Color(), clWhite);
-    EXPECT_EQ(Qr().ECCLevel(), eBarcodeQR_ECCLevel_Auto);
+  EXPECT_EQ(Form->Label1->Caption(),
+            "Scan the QrCode with Kestro mobile app and wait for confirmation in mobile app");
+  EXPECT_FALSE(Form->Label1->ParentFont());
+  EXPECT_EQ(Form->Label1->Font().Height(), -24);
+  EXPECT_EQ(Form->Label1->Font().Style(), TFontStyles{fsBold});
+  EXPECT_EQ(Form->Bevel1->Shape(), bsFrame);
+  EXPECT_FALSE(Qr().ParentColor());
+  EXPECT_EQ(Qr().Color(), clWhite);
+  EXPECT_EQ(Qr().ECCLevel(), eBarcodeQR_ECCLevel_Auto);
 }
 
 TEST_F(MainFormTest, HalvesEverythingAtNinetySixPixelsPerInch) {
-    Build(96);
-    EXPECT_EQ(Form->ClientWidth(), 517);
-    EXPECT_EQ(Form->ClientHeight(), 505);
-    EXPECT_EQ(Qr().Width(), 224);
-    EXPECT_EQ(Qr().Height(), 224);
-    EXPECT_EQ(Form->Label1->Font().Height(), -12);
-    // Odd design values may land on either neighbour.
-    for (const TStoredControl& stored : kStoredControls) {
-        SCOPED_TRACE(stored.Name);
-        auto* control = dynamic_cast<TControl*>(Form->FindComponent(stored.Name));
-        ASSERT_NE(control, nullptr);
-        EXPECT_NEAR(control->Left(), stored.Left / 2.0, 0.5);
-        EXPECT_NEAR(control->Top(), stored.Top / 2.0, 0.5);
-        EXPECT_NEAR(control->Width(), stored.Width / 2.0, 0.5);
-        EXPECT_NEAR(control->Height(), stored.Height / 2.0, 0.5);
-    }
-    // The frame still encloses the QR control without touching it.
-    const TRect qr = Qr().BoundsRect(), bevel = Form->Bevel1->BoundsRect();
-    EXPECT_LT(bevel.Left, qr.Left);
-    EXPECT_LT(bevel.Top, qr.Top);
-    EXPECT_GT(bevel.Right, qr.Right);
-    EXPECT_GT(bevel.Bottom, qr.Bottom);
+  Build(96);
+  EXPECT_EQ(Form->ClientWidth(), 517);
+  EXPECT_EQ(Form->ClientHeight(), 505);
+  EXPECT_EQ(Qr().Width(), 224);
+  EXPECT_EQ(Qr().Height(), 224);
+  EXPECT_EQ(Form->Label1->Font().Height(), -12);
+  // Odd design values may land on either neighbour.
+  for (const TStoredControl& stored : kStoredControls) {
+    SCOPED_TRACE(stored.Name);
+    auto* control = dynamic_cast<TControl*>(Form->FindComponent(stored.Name));
+    ASSERT_NE(control, nullptr);
+    EXPECT_NEAR(control->Left(), stored.Left / 2.0, 0.5);
+    EXPECT_NEAR(control->Top(), stored.Top / 2.0, 0.5);
+    EXPECT_NEAR(control->Width(), stored.Width / 2.0, 0.5);
+    EXPECT_NEAR(control->Height(), stored.Height / 2.0, 0.5);
+  }
+  // The frame still encloses the QR control without touching it.
+  const TRect qr = Qr().BoundsRect(), bevel = Form->Bevel1->BoundsRect();
+  EXPECT_LT(bevel.Left, qr.Left);
+  EXPECT_LT(bevel.Top, qr.Top);
+  EXPECT_GT(bevel.Right, qr.Right);
+  EXPECT_GT(bevel.Bottom, qr.Bottom);
 }
 
 // ---- Typing ------------------------------------------------------------------------------------------
@@ -264,45 +267,45 @@ TEST_F(MainFormTest, HalvesEverythingAtNinetySixPixelsPerInch) {
 class EntryOrderTest : public MainFormTest, public ::testing::WithParamInterface<std::array<TEntry, 4>> {};
 
 TEST_P(EntryOrderTest, QrCodeShowsOnceAllFourAreFilledAndHidesWhenOneIsCleared) {
-    const auto order = GetParam();
-    const std::array<std::string, 4> typed{"1", "u", "p", "P"};  // by TEntry
-    for (size_t step = 0; step < order.size(); ++step) {
-        Type(order[step], typed[order[step]]);
-        SCOPED_TRACE("after typing into " + std::string(kEntryNames[order[step]]));
-        EXPECT_EQ(Qr().Text(), ExpectedQrText());
-        EXPECT_EQ(Qr().Visible(), step == order.size() - 1);
-    }
-    EXPECT_EQ(Qr().Text(), "1|P|u|p");
-
-    SimulateKey(Entry(order.front()), tkBackspace);
-    EXPECT_FALSE(Qr().Visible());
+  const auto order = GetParam();
+  const std::array<std::string, 4> typed{"1", "u", "p", "P"};  // by TEntry
+  for (size_t step = 0; step < order.size(); ++step) {
+    Type(order[step], typed[order[step]]);
+    SCOPED_TRACE("after typing into " + std::string(kEntryNames[order[step]]));
     EXPECT_EQ(Qr().Text(), ExpectedQrText());
+    EXPECT_EQ(Qr().Visible(), step == order.size() - 1);
+  }
+  EXPECT_EQ(Qr().Text(), "1|P|u|p");
+
+  SimulateKey(Entry(order.front()), tkBackspace);
+  EXPECT_FALSE(Qr().Visible());
+  EXPECT_EQ(Qr().Text(), ExpectedQrText());
 }
 
 std::vector<std::array<TEntry, 4>> AllOrders() {
-    std::array<TEntry, 4> order = kTabOrder;
-    std::sort(order.begin(), order.end());
-    std::vector<std::array<TEntry, 4>> orders;
-    do orders.push_back(order);
-    while (std::next_permutation(order.begin(), order.end()));
-    return orders;
+  std::array<TEntry, 4> order = kTabOrder;
+  std::sort(order.begin(), order.end());
+  std::vector<std::array<TEntry, 4>> orders;
+  do orders.push_back(order);
+  while (std::next_permutation(order.begin(), order.end()));
+  return orders;
 }
 
 std::string OrderName(const ::testing::TestParamInfo<std::array<TEntry, 4>>& AInfo) {
-    std::string name;
-    for (TEntry entry : AInfo.param) name += std::string(name.empty() ? "" : "_") + kEntryNames[entry];
-    return name;
+  std::string name;
+  for (TEntry entry : AInfo.param) name += std::string(name.empty() ? "" : "_") + kEntryNames[entry];
+  return name;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryOrder, EntryOrderTest, ::testing::ValuesIn(AllOrders()), OrderName);
 
 // Texts typed in tab order, read back from the window's picture byte for byte.
 struct TTypedCase {
-    const char* Name;
-    const char* Ip;
-    const char* User;
-    const char* Password;
-    const char* Project;
+  const char* Name;
+  const char* Ip;
+  const char* User;
+  const char* Password;
+  const char* Project;
 };
 
 void PrintTo(const TTypedCase& ACase, std::ostream* AOut) { *AOut << ACase.Name; }
@@ -310,94 +313,94 @@ void PrintTo(const TTypedCase& ACase, std::ostream* AOut) { *AOut << ACase.Name;
 class TypedTextTest : public MainFormTest, public ::testing::WithParamInterface<TTypedCase> {};
 
 TEST_P(TypedTextTest, WindowPictureHoldsTheJoinedTextAsTyped) {
-    const TTypedCase& typed = GetParam();
-    Type(eIp, typed.Ip);
-    Type(eUser, typed.User);
-    Type(ePassword, typed.Password);
-    Type(eProject, typed.Project);
+  const TTypedCase& typed = GetParam();
+  Type(eIp, typed.Ip);
+  Type(eUser, typed.User);
+  Type(ePassword, typed.Password);
+  Type(eProject, typed.Project);
 
-    const std::string expected = Joined(typed.Ip, typed.Project, typed.User, typed.Password);
-    EXPECT_EQ(Entry(ePassword).Text(), typed.Password);
-    EXPECT_EQ(Entry(ePassword).DisplayText(), std::string(Utf8Length(typed.Password), '*'));
-    EXPECT_EQ(Qr().Text(), expected);
-    EXPECT_TRUE(Qr().Visible());
-    EXPECT_EQ(Qr().ErrorString(), "");
-    EXPECT_EQ(QrCodeOnScreen(), expected);
+  const std::string expected = Joined(typed.Ip, typed.Project, typed.User, typed.Password);
+  EXPECT_EQ(Entry(ePassword).Text(), typed.Password);
+  EXPECT_EQ(Entry(ePassword).DisplayText(), std::string(Utf8Length(typed.Password), '*'));
+  EXPECT_EQ(Qr().Text(), expected);
+  EXPECT_TRUE(Qr().Visible());
+  EXPECT_EQ(Qr().ErrorString(), "");
+  EXPECT_EQ(QrCodeOnScreen(), expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Entries, TypedTextTest,
-    ::testing::Values(TTypedCase{"Plain", "203.0.113.9", "sa", "s3cret", "Kestro"},
-                      // Blanks count as filled and stay where they are typed.
-                      TTypedCase{"Blanks", " ", "  sa  ", " pass word ", "  "},
-                      // A "|" inside an entry goes into the text unchanged.
-                      TTypedCase{"Bars", "10.0.0.1|8080", "|", "pa||ss", "a|b"},
-                      // Outside ASCII: the UTF-8 bytes as they are.
-                      TTypedCase{"NonAscii", "192.168.0.1", "Jürgen Ölmann", "пароль€日本", "Café ✓"}),
-    [](const auto& AInfo) { return std::string(AInfo.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Entries, TypedTextTest,
+                         ::testing::Values(TTypedCase{"Plain", "203.0.113.9", "sa", "s3cret", "Kestro"},
+                                           // Blanks count as filled and stay where they are typed.
+                                           TTypedCase{"Blanks", " ", "  sa  ", " pass word ", "  "},
+                                           // A "|" inside an entry goes into the text unchanged.
+                                           TTypedCase{"Bars", "10.0.0.1|8080", "|", "pa||ss", "a|b"},
+                                           // Outside ASCII: the UTF-8 bytes as they are.
+                                           TTypedCase{"NonAscii", "192.168.0.1", "Jürgen Ölmann",
+                                                      "пароль€日本", "Café ✓"}),
+                         [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 TEST_F(MainFormTest, ReturningToAnEarlierTextShowsItsSymbolAgain) {
-    Type(eIp, "1");
-    Type(eUser, "u");
-    Type(ePassword, "p");
-    Type(eProject, "ab");
-    EXPECT_EQ(QrCodeOnScreen(), "1|ab|u|p");
-    SimulateKey(Entry(eProject), tkBackspace);
-    EXPECT_EQ(QrCodeOnScreen(), "1|a|u|p");
-    Type(eProject, "b");
-    EXPECT_EQ(QrCodeOnScreen(), "1|ab|u|p");
+  Type(eIp, "1");
+  Type(eUser, "u");
+  Type(ePassword, "p");
+  Type(eProject, "ab");
+  EXPECT_EQ(QrCodeOnScreen(), "1|ab|u|p");
+  SimulateKey(Entry(eProject), tkBackspace);
+  EXPECT_EQ(QrCodeOnScreen(), "1|a|u|p");
+  Type(eProject, "b");
+  EXPECT_EQ(QrCodeOnScreen(), "1|ab|u|p");
 }
 
 TEST_F(MainFormTest, TooLongEntryShowsTheErrorUntilTheTextFitsAgain) {
-    Type(eIp, "1");
-    Type(eUser, "u");
-    Type(ePassword, "p");
-    // More than the 2,953 bytes a QR Code holds; pasted, as a user would bring such a text.
-    SetClipboardText(std::string(2960, 'k'));
-    SimulateKey(Entry(eProject), tkPaste);
-    ASSERT_EQ(Entry(eProject).Text().size(), 2960u);
-    EXPECT_TRUE(Qr().Visible());
-    EXPECT_EQ(Qr().Text(), ExpectedQrText());
-    EXPECT_NE(Qr().ErrorString(), "");
-    EXPECT_EQ(QrCodeOnScreen(), std::nullopt);
+  Type(eIp, "1");
+  Type(eUser, "u");
+  Type(ePassword, "p");
+  // More than the 2,953 bytes a QR Code holds; pasted, as a user would bring such a text.
+  SetClipboardText(std::string(2960, 'k'));
+  SimulateKey(Entry(eProject), tkPaste);
+  ASSERT_EQ(Entry(eProject).Text().size(), 2960u);
+  EXPECT_TRUE(Qr().Visible());
+  EXPECT_EQ(Qr().Text(), ExpectedQrText());
+  EXPECT_NE(Qr().ErrorString(), "");
+  EXPECT_EQ(QrCodeOnScreen(), std::nullopt);
 
-    // Shortening it a character at a time brings the symbol back as soon as it fits.
-    int deleted = 0;
-    while (Qr().ErrorString() != "" && deleted < 40) {
-        SimulateKey(Entry(eProject), tkBackspace);
-        ++deleted;
-    }
-    EXPECT_EQ(Qr().ErrorString(), "");
-    EXPECT_EQ(QrCodeOnScreen(), ExpectedQrText());
+  // Shortening it a character at a time brings the symbol back as soon as it fits.
+  int deleted = 0;
+  while (Qr().ErrorString() != "" && deleted < 40) {
+    SimulateKey(Entry(eProject), tkBackspace);
+    ++deleted;
+  }
+  EXPECT_EQ(Qr().ErrorString(), "");
+  EXPECT_EQ(QrCodeOnScreen(), ExpectedQrText());
 }
 
 // ---- Start-up ------------------------------------------------------------------------------------------
 
 class StartupTest : public MainFormTest {
-protected:
-    void SetUp() override { Original = std::string(FindResource("TMainForm")); }
-    void TearDown() override {
-        RegisterResource("TMainForm", Original);
-        delete MainForm;
-        MainForm = nullptr;
-    }
-    std::string Original;
+ protected:
+  void SetUp() override { Original = std::string(FindResource("TMainForm")); }
+  void TearDown() override {
+    RegisterResource("TMainForm", Original);
+    delete MainForm;
+    MainForm = nullptr;
+  }
+  std::string Original;
 };
 
 TEST_F(StartupTest, CreateFormMakesTheMainFormFromItsDescription) {
-    Application.CreateForm(MainForm);
-    ASSERT_NE(MainForm, nullptr);
-    EXPECT_EQ(Application.MainForm(), MainForm);
-    EXPECT_NE(MainForm->BarcodeQR1, nullptr);
-    EXPECT_FALSE(MainForm->BarcodeQR1->Visible());
-    EXPECT_EQ(Application.IconSizes().size(), 9u);
+  Application.CreateForm(MainForm);
+  ASSERT_NE(MainForm, nullptr);
+  EXPECT_EQ(Application.MainForm(), MainForm);
+  EXPECT_NE(MainForm->BarcodeQR1, nullptr);
+  EXPECT_FALSE(MainForm->BarcodeQR1->Visible());
+  EXPECT_EQ(Application.IconSizes().size(), 9u);
 }
 
 struct TCorruption {
-    const char* Name;
-    const char* Stored;
-    const char* Corrupted;
-    const char* Named;  // what the error message must name
+  const char* Name;
+  const char* Stored;
+  const char* Corrupted;
+  const char* Named;  // what the error message must name
 };
 
 void PrintTo(const TCorruption& ACorruption, std::ostream* AOut) { *AOut << ACorruption.Name; }
@@ -405,20 +408,20 @@ void PrintTo(const TCorruption& ACorruption, std::ostream* AOut) { *AOut << ACor
 class CorruptDescriptionTest : public StartupTest, public ::testing::WithParamInterface<TCorruption> {};
 
 TEST_P(CorruptDescriptionTest, StopsCreationWithAnErrorNamingIt) {
-    const TCorruption& corruption = GetParam();
-    std::string text = Original;
-    const size_t at = text.find(corruption.Stored);
-    ASSERT_NE(at, std::string::npos);
-    text.replace(at, std::string(corruption.Stored).size(), corruption.Corrupted);
-    RegisterResource("TMainForm", text);
+  const TCorruption& corruption = GetParam();
+  std::string text = Original;
+  const size_t at = text.find(corruption.Stored);
+  ASSERT_NE(at, std::string::npos);
+  text.replace(at, std::string(corruption.Stored).size(), corruption.Corrupted);
+  RegisterResource("TMainForm", text);
 
-    try {
-        Application.CreateForm(MainForm);
-        FAIL() << "the corrupted description was read";
-    } catch (const EReadError& error) {
-        EXPECT_NE(std::string(error.what()).find(corruption.Named), std::string::npos) << error.what();
-    }
-    EXPECT_EQ(MainForm, nullptr);
+  try {
+    Application.CreateForm(MainForm);
+    FAIL() << "the corrupted description was read";
+  } catch (const EReadError& error) {
+    EXPECT_NE(std::string(error.what()).find(corruption.Named), std::string::npos) << error.what();
+  }
+  EXPECT_EQ(MainForm, nullptr);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -39,50 +39,50 @@ double DefaultPointSize();
 }  // namespace qtbackend
 
 struct TFontResource {
-    QFont Font;
+  QFont Font;
 };
 
 struct TBitmapImage {
-    QImage Image;
+  QImage Image;
 };
 
 // The canvas's binding: a painter owned for a bitmap, or borrowed while a control paints.
 struct TCanvasImpl {
-    TBitmap* Bitmap = nullptr;             // bound bitmap (painter opened on demand)
-    std::unique_ptr<QPainter> OwnedPainter;
-    QPainter* BorrowedPainter = nullptr;   // while a control paints
-    QRect Clip;                            // drawing area in canvas coordinates
-    QPoint PenPos;
+  TBitmap* Bitmap = nullptr;  // bound bitmap (painter opened on demand)
+  std::unique_ptr<QPainter> OwnedPainter;
+  QPainter* BorrowedPainter = nullptr;  // while a control paints
+  QRect Clip;                           // drawing area in canvas coordinates
+  QPoint PenPos;
 
-    QPainter* Painter();  // nullptr when bound to nothing
-    void EndBitmapPainting();
-    void BindPainter(QPainter* APainter, const QRect& AClip);
-    void Unbind();
+  QPainter* Painter();  // nullptr when bound to nothing
+  void EndBitmapPainting();
+  void BindPainter(QPainter* APainter, const QRect& AClip);
+  void Unbind();
 };
 
 // The Qt window of a control: forwards paint, resize and input events to the control.
 class TWidgetBridge : public QWidget {
-public:
-    TWidgetBridge(TControl* AControl, bool ATopLevel);
-    ~TWidgetBridge() override;
+ public:
+  TWidgetBridge(TControl* AControl, bool ATopLevel);
+  ~TWidgetBridge() override;
 
-    TControl* Control() const { return FControl; }
-    void Detach() { FControl = nullptr; }
-    // The edit box inside an edit control (none for other controls).
-    QLineEdit* LineEdit() const { return FLineEdit; }
-    void CreateLineEdit();
-    // The widget that takes the keyboard focus for this control.
-    QWidget* FocusWidget() { return FLineEdit != nullptr ? static_cast<QWidget*>(FLineEdit) : this; }
+  TControl* Control() const { return FControl; }
+  void Detach() { FControl = nullptr; }
+  // The edit box inside an edit control (none for other controls).
+  QLineEdit* LineEdit() const { return FLineEdit; }
+  void CreateLineEdit();
+  // The widget that takes the keyboard focus for this control.
+  QWidget* FocusWidget() { return FLineEdit != nullptr ? static_cast<QWidget*>(FLineEdit) : this; }
 
-protected:
-    void paintEvent(QPaintEvent* AEvent) override;
-    void resizeEvent(QResizeEvent* AEvent) override;
-    void closeEvent(QCloseEvent* AEvent) override;
-    void mouseReleaseEvent(QMouseEvent* AEvent) override;
+ protected:
+  void paintEvent(QPaintEvent* AEvent) override;
+  void resizeEvent(QResizeEvent* AEvent) override;
+  void closeEvent(QCloseEvent* AEvent) override;
+  void mouseReleaseEvent(QMouseEvent* AEvent) override;
 
-private:
-    TControl* FControl;
-    QLineEdit* FLineEdit = nullptr;
+ private:
+  TControl* FControl;
+  QLineEdit* FLineEdit = nullptr;
 };
 
 #include "backend_impl.h"
