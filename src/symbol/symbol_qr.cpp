@@ -12,6 +12,8 @@
 namespace {
 
 constexpr int32_t MAX_VERSION = 40;
+constexpr int32_t MAX_DIGITS = 7089;  // the numeric capacity of version 40 at level L
+constexpr char TOO_LONG[] = "Input too long for selected error correction level";
 
 const int32_t* data_codewords(int32_t level) {
   switch (level) {
@@ -84,6 +86,11 @@ int32_t gs1_percent_bits(const char* mode, const int32_t* glyph, int32_t length)
   return extra;
 }
 
+// option_1 asks for a level when it is 1 to 4; anything else means automatic, which starts at L.
+int32_t requested_level(int32_t option_1) {
+  return (option_1 >= LEVEL_L && option_1 <= LEVEL_H) ? option_1 : LEVEL_L;
+}
+
 struct symbol_choice {
   int32_t version;
   int32_t level;
@@ -92,7 +99,7 @@ struct symbol_choice {
 // The smallest version that holds the stream at the requested level (a larger requested
 // version wins), then the highest level of M, Q and H that still holds it at that version.
 symbol_choice choose_version_and_level(int32_t option_1, int32_t option_2, int32_t needed_bits) {
-  const int32_t requested = (option_1 >= LEVEL_L && option_1 <= LEVEL_H) ? option_1 : LEVEL_L;
+  const int32_t requested = requested_level(option_1);
   int32_t version = MAX_VERSION;
   for (int32_t v = MAX_VERSION; v >= 1; v--)
     if (data_codewords(requested)[v - 1] * 8 >= needed_bits) version = v;
@@ -124,6 +131,10 @@ void copy_to_matrix(bc_symbol* symbol, const std::vector<uint8_t>& grid, int32_t
 }  // namespace
 
 int32_t QR_CODE(bc_symbol* SYMBOL, const uint8_t* SOURCE, int32_t LENGTH) {
+  if (LENGTH < 0) LENGTH = 0;  // a negative count reads nothing
+  // No glyph costs less than a digit's 10/3 bits, and 7,089 digits fill version 40 at L: a longer
+  // byte string is too long whatever it holds, so it is refused before any working array is sized.
+  if (SYMBOL->input_mode == DATA_MODE && LENGTH > MAX_DIGITS) return fail(SYMBOL, ERROR_TOO_LONG, TOO_LONG);
   const bool GS1 = SYMBOL->input_mode == GS1_MODE;
   std::vector<int32_t> JISDATA(LENGTH + 1);
   std::vector<char> MODE(LENGTH + 1);
@@ -135,11 +146,8 @@ int32_t QR_CODE(bc_symbol* SYMBOL, const uint8_t* SOURCE, int32_t LENGTH) {
   const int32_t EST_BINLEN = ESTIMATE_BINARY_LENGTH(MODE.data(), length, GS1);
   const int32_t needed_bits = EST_BINLEN + (GS1 ? gs1_percent_bits(MODE.data(), JISDATA.data(), length) : 0);
 
-  const int32_t requested =
-      (SYMBOL->option_1 >= LEVEL_L && SYMBOL->option_1 <= LEVEL_H) ? SYMBOL->option_1 : LEVEL_L;
-  const int32_t MAX_CW = data_codewords(requested)[MAX_VERSION - 1];
-  if (needed_bits > MAX_CW * 8)
-    return fail(SYMBOL, ERROR_TOO_LONG, "Input too long for selected error correction level");
+  const int32_t MAX_CW = data_codewords(requested_level(SYMBOL->option_1))[MAX_VERSION - 1];
+  if (needed_bits > MAX_CW * 8) return fail(SYMBOL, ERROR_TOO_LONG, TOO_LONG);
 
   const auto [VERSION, ECC_LEVEL] = choose_version_and_level(SYMBOL->option_1, SYMBOL->option_2, needed_bits);
   const int32_t TARGET_BINLEN = data_codewords(ECC_LEVEL)[VERSION - 1];

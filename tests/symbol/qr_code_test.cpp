@@ -40,6 +40,18 @@ TEST(QrCode, EmptyInputIsVersion1H) {
   EXPECT_EQ(reading.data, (std::vector<uint8_t>{0x00, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11}));
 }
 
+// A negative byte count reads nothing: the symbol of the empty input, in every input mode.
+TEST(QrCode, NegativeLengthReadsNothing) {
+  for (int32_t mode : {DATA_MODE, UNICODE_MODE}) {
+    SymbolPtr symbol = NewSymbol(-1, 0, mode);
+    const uint8_t byte = 'x';
+    ASSERT_EQ(QR_CODE(symbol.get(), &byte, -7), 0);
+    EXPECT_EQ(symbol->width, 21);
+    EXPECT_EQ(ReadBack(*symbol).data,
+              (std::vector<uint8_t>{0x00, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11}));
+  }
+}
+
 TEST(QrCode, EmptyInputAtRequestedVersion40) {
   SymbolPtr symbol = NewSymbol(-1, 40);
   ASSERT_EQ(Encode(symbol.get(), ""), 0);
