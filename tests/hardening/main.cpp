@@ -1,0 +1,16 @@
+// The hardening suite. Run with BROVIK_QUIET_SESSION=1 it is instead the window session whose
+// standard output and error quiet_test.cpp inspects from outside.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "quiet_session.h"
+
+int main(int argc, char** argv) {
+    if (const char* session = std::getenv("BROVIK_QUIET_SESSION"); session != nullptr && std::string(session) == "1")
+        return RunQuietSession();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

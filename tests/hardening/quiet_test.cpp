@@ -1,0 +1,2 @@
+#include "quiet_session.h"
+int RunQuietSession() { return 0; }
