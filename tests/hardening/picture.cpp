@@ -77,6 +77,10 @@ std::optional<std::string> ReadQrCode(const TBitmap& APicture, const TRect& AAre
     return Decode(Doubled(grey));
 }
 
+std::optional<std::string> ReadQrCode(const uint8_t* AGrey, int32_t AWidth, int32_t AHeight) {
+    return Decode(TGrey{AWidth, AHeight, std::vector<uint8_t>(AGrey, AGrey + size_t(AWidth) * AHeight)});
+}
+
 std::optional<std::string> ReadQrCode(const bc_symbol& ASymbol, int32_t APixels) {
     const int32_t quiet = 4 * APixels, side = ASymbol.width * APixels + 2 * quiet;
     TGrey grey{side, side, std::vector<uint8_t>(size_t(side) * side, 255)};

@@ -12,6 +12,9 @@
 // none. A picture whose modules are too small for the reader is tried again with its pixels doubled.
 std::optional<std::string> ReadQrCode(const TBitmap& APicture, const TRect& AArea);
 
+// The same for a greyscale picture (one byte a pixel, rows without padding).
+std::optional<std::string> ReadQrCode(const uint8_t* AGrey, int32_t AWidth, int32_t AHeight);
+
 // The raw bytes of a symbol's module matrix drawn at APixels per module with a full quiet zone.
 std::optional<std::string> ReadQrCode(const bc_symbol& ASymbol, int32_t APixels);
 
