@@ -187,7 +187,9 @@ TEST_P(DamagedProgram, StopsAtStartUpWithAMessageAndAFailureStatus) {
     const TDamagedProgram& program = GetParam();
     const TChildResult result = RunChild({program.Path}, {"QT_QPA_PLATFORM=offscreen"}, 60);
     ASSERT_TRUE(result.Exited) << "the program " << Describe(result) << "\n" << result.Stderr;
-    EXPECT_NE(result.ExitCode, 0);
+    // 1 is the program's failed start-up; a sanitizer build reports leaks or bad memory use otherwise.
+    EXPECT_EQ(result.ExitCode, 1) << result.Stderr;
+    EXPECT_EQ(result.Stderr.find("Sanitizer"), std::string::npos) << result.Stderr;
     EXPECT_EQ(result.Stdout, "");
     for (const char* named : program.Named)
         EXPECT_NE(result.Stderr.find(named), std::string::npos) << "stderr: " << result.Stderr;
