@@ -108,11 +108,12 @@ public:
         // A few very long texts at random moments: near the capacity of the largest symbol, beyond
         // it, and a megabyte.
         std::vector<int> longAt;
-        for (int i = 0; i < 6; ++i) longAt.push_back(Uniform(AEdits / 10, AEdits - 20));
+        for (int i = 0; i < 6 && AEdits >= 40; ++i) longAt.push_back(Uniform(AEdits / 10, AEdits - 20));
         std::sort(longAt.begin(), longAt.end());
         size_t nextLong = 0;
         for (int edit = 0; edit < AEdits && !::testing::Test::HasFailure(); ++edit) {
-            const bool longEdit = nextLong < longAt.size() && edit >= longAt[nextLong];
+            // One long text at a time: the previous one is cleared first.
+            const bool longEdit = nextLong < longAt.size() && edit >= longAt[nextLong] && FLongEntry < 0;
             const std::string before = FWindow.JoinedEntries();
             std::string what = longEdit ? LongEdit(nextLong++) : RandomEdit();
             SCOPED_TRACE("edit " + std::to_string(edit) + ": " + what);
@@ -260,7 +261,14 @@ private:
         std::u32string text;
         std::string kind;
         if (AWhich < 3) {
-            // Around the 2,953 bytes of version 40 at level L, so that the next keys cross the limit.
+            // Around the 2,953 bytes of version 40 at level L, so that the next keys cross the limit;
+            // the other entries filled, so that the control shows it.
+            for (TEntry other : kJoinOrder)
+                if (other != entry && FModel[other].Text.empty()) {
+                    SimulateTyping(FWindow.Entry(other), "x");
+                    FModel[other].Text = U"x";
+                    FModel[other].Cursor = 1;
+                }
             const size_t others = FWindow.JoinedEntries().size() - edit.Text().size();
             const int target = 2953 + Uniform(-12, 6);
             const int length = std::max(1, target - int(others));
@@ -320,7 +328,6 @@ private:
             if (Utf8(model.Text) != FWindow.Entry(entry).Text()) {
                 ADD_FAILURE() << "the " << kEntryNames[entry] << " entry does not hold what was typed ("
                               << FWindow.Entry(entry).Text().size() << " bytes, expected " << Utf8(model.Text).size() << ")";
-                if (std::getenv("MONKEY_DEBUG")) { auto a = Characters(FWindow.Entry(entry).Text()); for (auto c: a) fprintf(stderr, "%x ", unsigned(c)); fprintf(stderr, "\n"); for (auto c: model.Text) fprintf(stderr, "%x ", unsigned(c)); fprintf(stderr, " cursor %zu\n", model.Cursor);}
                 Resync(entry);
             }
             if (Utf16Length(model.Text) >= 30000) model.Predicted = false;
