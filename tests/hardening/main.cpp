@@ -9,8 +9,9 @@
 #include "quiet_session.h"
 
 int main(int argc, char** argv) {
-    if (const char* session = std::getenv("BROVIK_QUIET_SESSION"); session != nullptr && std::string(session) == "1")
-        return RunQuietSession();
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+  if (const char* session = std::getenv("BROVIK_QUIET_SESSION");
+      session != nullptr && std::string(session) == "1")
+    return RunQuietSession();
+  ::testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
 }

@@ -6,8 +6,9 @@
 #include <string>
 
 // What the session types (in TEntry order: ip, project, user, password).
-inline const std::array<std::string, 4> kQuietEntries{"198.51.100.23", "Kestro-Quiet-Project", "quiet_operator",
-                                                       "Qx9#Pw-S\xC3\xA4kret\xE2\x82\xAC\xE6\x97\xA5\xE6\x9C\xAC"};
+inline const std::array<std::string, 4> kQuietEntries{
+    "198.51.100.23", "Kestro-Quiet-Project", "quiet_operator",
+    "Qx9#Pw-S\xC3\xA4kret\xE2\x82\xAC\xE6\x97\xA5\xE6\x9C\xAC"};
 // Written to both streams at start and end (it shows the streams were captured whole).
 inline constexpr const char* kQuietStart = "quiet session: start";
 inline constexpr const char* kQuietDone = "quiet session: done";

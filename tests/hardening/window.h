@@ -18,24 +18,24 @@ constexpr std::array<const char*, 4> kEntryNames{"ip", "project", "user", "passw
 void PrepareApplication();
 
 class TWindow {
-public:
-    explicit TWindow(int32_t APixelsPerInch);
+ public:
+  explicit TWindow(int32_t APixelsPerInch);
 
-    TMainForm& Form() const { return *FForm; }
-    TLabeledEdit& Entry(TEntry AEntry) const;
-    TBarcodeQR& Qr() const { return *FForm->BarcodeQR1; }
+  TMainForm& Form() const { return *FForm; }
+  TLabeledEdit& Entry(TEntry AEntry) const;
+  TBarcodeQR& Qr() const { return *FForm->BarcodeQR1; }
 
-    // ip|project|user|password as the entries hold them now.
-    std::string JoinedEntries() const;
-    bool AllFilled() const;
+  // ip|project|user|password as the entries hold them now.
+  std::string JoinedEntries() const;
+  bool AllFilled() const;
 
-    // Paints the whole window and looks at the QR control's place: hidden, the symbol of the
-    // control's text (pixel for pixel, and read back as that text), or the encoder's message.
-    // "" when it is right, else what is wrong (sizes and positions only, never a text of the window).
-    std::string CheckPicture() const;
+  // Paints the whole window and looks at the QR control's place: hidden, the symbol of the
+  // control's text (pixel for pixel, and read back as that text), or the encoder's message.
+  // "" when it is right, else what is wrong (sizes and positions only, never a text of the window).
+  std::string CheckPicture() const;
 
-private:
-    std::unique_ptr<TMainForm> FForm;
+ private:
+  std::unique_ptr<TMainForm> FForm;
 };
 
 // The encoder's message for a text longer than the largest symbol holds.
