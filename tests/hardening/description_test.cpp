@@ -85,8 +85,11 @@ TEST_P(DamagedDescriptionCase, CreateFormStopsWithAnErrorNamingTheFault) {
   const TOutcome outcome = Create(text);
   ASSERT_TRUE(outcome.ReadError) << (outcome.Created ? "the damaged description was read" : outcome.Message);
   EXPECT_NE(outcome.Message.find("TMainForm: line "), std::string::npos) << outcome.Message;
-  for (const char* named : damage.Named)
-    if (named != nullptr) EXPECT_NE(outcome.Message.find(named), std::string::npos) << outcome.Message;
+  for (const char* named : damage.Named) {
+    if (named != nullptr) {
+      EXPECT_NE(outcome.Message.find(named), std::string::npos) << outcome.Message;
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
