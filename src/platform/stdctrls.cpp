@@ -1,6 +1,7 @@
 #include "stdctrls.h"
 
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProxyStyle>
 
@@ -87,6 +88,51 @@ class TPasswordStyle : public QProxyStyle {
   char FChar;
 };
 
+// A masked line edit lays out one mask character per UTF-16 unit, so it would step its cursor
+// into, and delete half of, a character outside the basic plane (an emoji) and corrupt the text.
+// This keeps the cursor on character boundaries and makes Delete and Backspace take the whole
+// character.
+class TWholeCharacters : public QObject {
+ public:
+  explicit TWholeCharacters(QLineEdit* AEdit) : QObject(AEdit), FEdit(AEdit) {
+    AEdit->installEventFilter(this);
+    QObject::connect(AEdit, &QLineEdit::cursorPositionChanged, this,
+                     [this](int AOld, int ANew) { Snap(AOld, ANew); });
+  }
+
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
+    if (AWatched != FEdit || AEvent->type() != QEvent::KeyPress || FEdit->hasSelectedText()) return false;
+    const int Cursor = FEdit->cursorPosition();
+    const int Key = static_cast<QKeyEvent*>(AEvent)->key();
+    // Select the whole character; the edit then deletes the selection.
+    if (Key == Qt::Key_Delete && PairStartsAt(Cursor)) FEdit->setSelection(Cursor, 2);
+    if (Key == Qt::Key_Backspace && PairStartsAt(Cursor - 2)) FEdit->setSelection(Cursor, -2);
+    return false;
+  }
+
+ private:
+  bool PairStartsAt(int APosition) const {
+    const QString Text = FEdit->text();
+    return APosition >= 0 && APosition + 1 < Text.size() && Text[APosition].isHighSurrogate() &&
+           Text[APosition + 1].isLowSurrogate();
+  }
+
+  // Moves a cursor that landed between the halves of a pair on in the direction it was going.
+  void Snap(int AOld, int ANew) {
+    if (!PairStartsAt(ANew - 1)) return;
+    const int Target = ANew > AOld ? ANew + 1 : ANew - 1;
+    if (FEdit->hasSelectedText()) {
+      const int Start = FEdit->selectionStart();
+      const int Anchor = Start == ANew ? Start + FEdit->selectionLength() : Start;
+      FEdit->setSelection(Anchor, Target - Anchor);
+    } else {
+      FEdit->setCursorPosition(Target);
+    }
+  }
+
+  QLineEdit* FEdit;
+};
+
 }  // namespace
 
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner, TWidgetKind::Edit) {
@@ -143,6 +189,10 @@ void TCustomEdit::ApplyEchoMode() {
       Style->setParent(Edit);
       Edit->setStyle(Style);
       Edit->setEchoMode(QLineEdit::Password);
+      if (!Edit->property("WholeCharacters").toBool()) {
+        Edit->setProperty("WholeCharacters", true);
+        new TWholeCharacters(Edit);
+      }
       break;
     }
   }

@@ -162,11 +162,6 @@ class TMonkey {
     TEntryModel& model = FModel[entry];
     TLabeledEdit& edit = FWindow.Entry(entry);
     int pick = Uniform(1, 100);
-    // A masked entry steps its cursor and Delete through the halves of a character outside the
-    // basic plane and breaks it (a known fault of the platform's password entry, not yet fixed):
-    // keep to Backspace, Home and End there while the password holds one.
-    const bool brittle = entry == ePassword && Utf16Length(model.Text) != model.Text.size();
-    if (brittle && pick > 50 && pick <= 66) return MoveCursor(entry, true) + in;
     if (pick <= 38) {
       const std::u32string typed = RandomText(8);
       SimulateTyping(edit, Utf8(typed));

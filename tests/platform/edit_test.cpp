@@ -57,6 +57,32 @@ TEST_F(EditFixture, PasswordShowsOneStarPerCharacterAndKeepsTheClearText) {
   EXPECT_EQ(Edit->DisplayText(), "****");
 }
 
+// A character outside the basic plane is two UTF-16 units: the masked entry must move over it and
+// delete it whole, or the password it holds is corrupted.
+TEST_F(EditFixture, PasswordEditsKeepCharactersOutsideTheBasicPlaneWhole) {
+  const std::string emoji = "\xF0\x9F\x98\x80";  // U+1F600
+  Edit->SetPasswordChar('*');
+
+  SimulateTyping(*Edit, "a" + emoji);
+  SimulateKey(*Edit, tkLeft);
+  SimulateTyping(*Edit, "b");
+  EXPECT_EQ(Edit->GetText(), "ab" + emoji);
+
+  SimulateKey(*Edit, tkHome);
+  SimulateKey(*Edit, tkRight);
+  SimulateKey(*Edit, tkRight);
+  SimulateKey(*Edit, tkDelete);
+  EXPECT_EQ(Edit->GetText(), "ab");
+
+  Edit->SetText(emoji + "c");
+  SimulateKey(*Edit, tkHome);
+  SimulateKey(*Edit, tkRight);
+  SimulateTyping(*Edit, "d");
+  SimulateKey(*Edit, tkBackspace);
+  SimulateKey(*Edit, tkBackspace);
+  EXPECT_EQ(Edit->GetText(), "c");
+}
+
 TEST_F(EditFixture, LabelStandsAboveTheEditAndFollowsIt) {
   Edit->EditLabel().SetHeight(16);
   EXPECT_EQ(Edit->LabelPosition(), lpAbove);
