@@ -12,40 +12,14 @@
 set -euo pipefail
 
 brovik=$1 xwindow=$2 work=$3 ip=$4 user=$5 password=$6 project=$7
-xvfb_pid='' app_pid=''
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-}
-trap cleanup EXIT
-fail() { echo "FAIL: $*" >&2; exit 1; }
+source "$(dirname "$0")/../window/x_session.sh"
+trap stop_session EXIT
 
-# -displayfd picks a free display number.
-: >"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
-for _ in $(seq 50); do xdotool getdisplaygeometry >/dev/null 2>&1 && break; sleep 0.1; done
-
-mkdir -m 700 "$work/runtime"
-XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb QT_LOGGING_RULES='*.debug=true' \
-  "$brovik" >"$work/stdout" 2>"$work/stderr" &
-app_pid=$!
-wid=''
-for _ in $(seq 200); do
-  wid=$(xdotool search --onlyvisible --name '^Kestro Tovarin Setup$' 2>/dev/null | head -n1 || true)
-  [ -n "$wid" ] && break
-  kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start-up"
-  sleep 0.1
-done
-[ -n "$wid" ] || fail "no window appeared"
+start_display
+start_program "$brovik" '*.debug=true'
 xdotool windowfocus --sync "$wid"
 sleep 0.5
 
-type_text() { xdotool type --delay 15 -- "$1"; }
 # The program has taken every key sent so far once the screen stops changing.
 settle() {
   local previous='' current
@@ -81,15 +55,5 @@ type_text "$project"
 screen final
 
 # Closed as a title bar's close button would.
-"$xwindow" close "$wid"
-status=''
-for _ in $(seq 100); do
-  if ! kill -0 "$app_pid" 2>/dev/null; then
-    set +e; wait "$app_pid"; status=$?; set -e
-    break
-  fi
-  sleep 0.1
-done
-app_pid=''
-[ -n "$status" ] || fail "the program did not end after its window was closed"
+close_program
 echo "$status" >"$work/status"

@@ -20,58 +20,8 @@ case "$scenario" in
 esac
 
 work=$(mktemp -d)
-xvfb_pid='' app_pid=''
-cleanup() {
-  [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-fail() { echo "FAIL: $*" >&2; exit 1; }
-
-# A private display; -displayfd picks a free number. -noreset keeps the keyboard map that x_window
-# sets up when its connection closes (a reset would drop it). A display that does not answer is
-# started again.
-start_display() {
-  local attempt
-  for attempt in 1 2 3; do
-    : >"$work/display"
-    Xvfb -displayfd 3 -screen 0 1280x1024x24 -dpi 96 -noreset -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-    xvfb_pid=$!
-    for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-    if [ -s "$work/display" ]; then
-      export DISPLAY=":$(head -n1 "$work/display")"
-      for _ in $(seq 20); do
-        xdotool getdisplaygeometry >/dev/null 2>&1 && kill -0 "$xvfb_pid" 2>/dev/null && return 0
-        sleep 0.1
-      done
-    fi
-    kill "$xvfb_pid" 2>/dev/null || true
-    wait "$xvfb_pid" 2>/dev/null || true
-    xvfb_pid=''
-  done
-  fail "Xvfb did not start: $(cat "$work/xvfb.log")"
-}
-
-start_program() {
-  mkdir -m 700 "$work/runtime"
-  local logging=''
-  [ "$scenario" = chatty ] && logging='*.debug=true'
-  XDG_RUNTIME_DIR="$work/runtime" QT_QPA_PLATFORM=xcb QT_LOGGING_RULES="$logging" \
-    "$brovik" >"$work/stdout" 2>"$work/stderr" &
-  app_pid=$!
-  wid=''
-  for _ in $(seq 150); do
-    wid=$(xdotool search --onlyvisible --name '^Kestro Tovarin Setup$' 2>/dev/null | head -n1 || true)
-    [ -n "$wid" ] && break
-    kill -0 "$app_pid" 2>/dev/null || fail "the program ended at start-up: $(cat "$work/stderr")"
-    sleep 0.1
-  done
-  [ -n "$wid" ] || fail "no window titled 'Kestro Tovarin Setup' appeared"
-  sleep 0.5
-}
+source "$(dirname "$0")/x_session.sh"
+trap 'stop_session; rm -rf "$work"' EXIT
 
 # Reads the QR Code on the screen into $work/decoded; the decoder's status says whether there was one.
 read_screen() {
@@ -79,8 +29,6 @@ read_screen() {
   import -silent -window root -colorspace Gray -depth 8 "pgm:$work/screen.pgm"
   "$decoder" "$work/screen.pgm" "$work/decoded" 2>/dev/null
 }
-
-type_text() { [ -n "$1" ] && xdotool type --delay 15 -- "$1"; return 0; }
 
 check_window_geometry() {
   local geometry
@@ -108,7 +56,9 @@ check_quiet_output() {
 start_display
 # Keys for the characters outside ASCII, in place before the program reads the keyboard map.
 "$xwindow" keymap "$ip$user$password$project" || fail "cannot give the typed characters keys of their own"
-start_program
+logging=''
+[ "$scenario" = chatty ] && logging='*.debug=true'
+start_program "$brovik" "$logging"
 check_window_geometry
 
 xdotool windowfocus --sync "$wid"
@@ -138,17 +88,7 @@ done
 xdotool key ctrl+a BackSpace
 read_screen && fail "the QR Code stays while the project name is empty again"
 
-"$xwindow" close "$wid"
-status=''
-for _ in $(seq 100); do
-  if ! kill -0 "$app_pid" 2>/dev/null; then
-    set +e; wait "$app_pid"; status=$?; set -e
-    break
-  fi
-  sleep 0.1
-done
-app_pid_done=$app_pid; app_pid=''
-[ -n "$status" ] || { kill "$app_pid_done" 2>/dev/null; fail "the program did not end after its window was closed"; }
+close_program
 [ "$status" -eq 0 ] || fail "exit status $status after a normal close"
 
 check_quiet_output
