@@ -18,6 +18,16 @@ function(brovik_embed_resource RESOURCE INPUT OUTPUT)
     VERBATIM)
 endfunction()
 
+# A build of the program whose stored description is FORM_TEXT, for the tests of start-up failures.
+function(brovik_program_with_form TARGET FORM_TEXT)
+  set(form_file ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}.form)
+  file(WRITE ${form_file}.tmp "${FORM_TEXT}")
+  file(COPY_FILE ${form_file}.tmp ${form_file} ONLY_IF_DIFFERENT)
+  brovik_embed_resource(TMainForm ${form_file} ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_form.cpp)
+  add_executable(${TARGET} ${PROJECT_SOURCE_DIR}/Brovik.cpp ${CMAKE_CURRENT_BINARY_DIR}/${TARGET}_form.cpp)
+  target_link_libraries(${TARGET} PRIVATE brovik_window_code)
+endfunction()
+
 brovik_embed_resource(TMainForm ${PROJECT_SOURCE_DIR}/MainFormU.form ${BROVIK_GENERATED_DIR}/MainFormU_form.cpp)
 brovik_embed_resource(MAINICON ${PROJECT_SOURCE_DIR}/Brovik.ico ${BROVIK_GENERATED_DIR}/Brovik_ico.cpp)
 
