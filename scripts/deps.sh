@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs with apt-get the Debian packages a purpose needs, only those that are missing.
+# Installs with apt-get the Debian packages a purpose needs, only those that are missing. Packages
+# are installed without their recommendations, so whatever the project relies on is named here.
 #   scripts/deps.sh run|test|bench|fuzz ...
 set -euo pipefail
 
@@ -8,8 +9,9 @@ packages() {
     build) echo cmake ninja-build g++ ;;
     run)   echo cmake ninja-build g++ qt6-base-dev fonts-dejavu-core fonts-liberation2 ;;
     test)  echo cmake ninja-build g++ qt6-base-dev fonts-dejavu-core fonts-liberation2 libgtest-dev libzxing-dev \
-                xvfb xdotool imagemagick binutils-mingw-w64-x86-64 ;;
-    bench) echo cmake ninja-build g++ qt6-base-dev libbenchmark-dev libqrencode-dev libqrcodegencpp-dev ;;
+                xvfb xfonts-base xdotool imagemagick binutils-mingw-w64-x86-64 ;;
+    bench) echo cmake ninja-build g++ qt6-base-dev fonts-dejavu-core fonts-liberation2 libbenchmark-dev \
+                libqrencode-dev libqrcodegencpp-dev ;;
     fuzz)  echo cmake ninja-build clang libclang-rt-14-dev libzxing-dev ;;
     *) echo "deps.sh: unknown purpose '$1' (run, test, bench, fuzz)" >&2; exit 2 ;;
   esac
