@@ -1,19 +1,34 @@
 #include "classes.h"
 
+#if !defined(_MSC_VER)
 #include <cxxabi.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
 #include <typeinfo>
 
-std::string TObject::ClassName() const {
-  const char* Mangled = typeid(*this).name();
+namespace {
+
+// The type's name as written in the source, with any namespace.
+std::string TypeName(const std::type_info& AType) {
+#if defined(_MSC_VER)
+  std::string Name = AType.name();  // "class TBarcodeQR"
+  const auto Space = Name.find(' ');
+  return Space == std::string::npos ? Name : Name.substr(Space + 1);
+#else
   int Status = 0;
-  std::unique_ptr<char, void (*)(void*)> Demangled(abi::__cxa_demangle(Mangled, nullptr, nullptr, &Status),
-                                                   std::free);
-  if (Status != 0 || !Demangled) return Mangled;
-  std::string Name = Demangled.get();
+  std::unique_ptr<char, void (*)(void*)> Demangled(
+      abi::__cxa_demangle(AType.name(), nullptr, nullptr, &Status), std::free);
+  return Status == 0 && Demangled ? std::string(Demangled.get()) : std::string(AType.name());
+#endif
+}
+
+}  // namespace
+
+std::string TObject::ClassName() const {
+  const std::string Name = TypeName(typeid(*this));
   // Only the class's own name, as declared, without any enclosing namespace.
   const auto Colon = Name.rfind("::");
   return Colon == std::string::npos ? Name : Name.substr(Colon + 2);
