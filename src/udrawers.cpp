@@ -18,22 +18,21 @@ int32_t RoundToPixel(double AValue) {
   return static_cast<int32_t>(rounded);
 }
 
+// The lower of two edges and the distance between them. The "otherwise" branch also takes equal
+// edges and values that are not numbers.
+static void Span(double AFrom, double ATo, double& AStart, double& AExtent) {
+  if (AFrom < ATo) {
+    AStart = AFrom;
+    AExtent = ATo - AFrom;
+  } else {
+    AStart = ATo;
+    AExtent = AFrom - ATo;
+  }
+}
+
 TBasicBarcodeDrawer::TBasicBarcodeDrawer(double ALeft, double ATop, double ARight, double ABottom) {
-  // The "otherwise" branches also take equal edges and values that are not numbers.
-  if (ALeft < ARight) {
-    FLeft = ALeft;
-    FWidth = ARight - ALeft;
-  } else {
-    FLeft = ARight;
-    FWidth = ALeft - ARight;
-  }
-  if (ATop < ABottom) {
-    FTop = ATop;
-    FHeight = ABottom - ATop;
-  } else {
-    FTop = ABottom;
-    FHeight = ATop - ABottom;
-  }
+  Span(ALeft, ARight, FLeft, FWidth);
+  Span(ATop, ABottom, FTop, FHeight);
   FBarColor = clBlack;
   FTextColor = clBlack;
   FFontName = Screen.MenuFont().Name();

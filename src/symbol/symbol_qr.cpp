@@ -68,24 +68,6 @@ int32_t convert_input(bc_symbol* symbol, const uint8_t* source, int32_t& length,
   return 0;
 }
 
-// GS1 data writes a literal percent sign in an alphanumeric segment twice while the estimate
-// counts it once: the extra bits, so that version and level are chosen for the real stream.
-int32_t gs1_percent_bits(const char* mode, const int32_t* glyph, int32_t length) {
-  auto alpha_bits = [](int32_t n) { return 11 * (n / 2) + 6 * (n % 2); };
-  int32_t extra = 0;
-  for (int32_t start = 0; start < length;) {
-    int32_t end = start + 1;
-    while (end < length && mode[end] == mode[start]) end++;
-    if (mode[start] == 'A') {
-      const int32_t percents = static_cast<int32_t>(
-          std::count_if(glyph + start, glyph + end, [](int32_t g) { return (g & 0xFF) == '%'; }));
-      extra += alpha_bits(end - start + percents) - alpha_bits(end - start);
-    }
-    start = end;
-  }
-  return extra;
-}
-
 // option_1 asks for a level when it is 1 to 4; anything else means automatic, which starts at L.
 int32_t requested_level(int32_t option_1) {
   return (option_1 >= LEVEL_L && option_1 <= LEVEL_H) ? option_1 : LEVEL_L;
@@ -144,7 +126,7 @@ int32_t QR_CODE(bc_symbol* SYMBOL, const uint8_t* SOURCE, int32_t LENGTH) {
 
   DEFINE_MODE(MODE.data(), JISDATA.data(), length, GS1);
   const int32_t EST_BINLEN = ESTIMATE_BINARY_LENGTH(MODE.data(), length, GS1);
-  const int32_t needed_bits = EST_BINLEN + (GS1 ? gs1_percent_bits(MODE.data(), JISDATA.data(), length) : 0);
+  const int32_t needed_bits = EST_BINLEN + (GS1 ? GS1_PERCENT_BITS(MODE.data(), JISDATA.data(), length) : 0);
 
   const int32_t MAX_CW = data_codewords(requested_level(SYMBOL->option_1))[MAX_VERSION - 1];
   if (needed_bits > MAX_CW * 8) return fail(SYMBOL, ERROR_TOO_LONG, TOO_LONG);

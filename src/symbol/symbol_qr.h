@@ -37,6 +37,10 @@ extern const int32_t QR_ANNEX_D[34];    // version - 7: version words
 bool IN_ALPHA(int32_t GLYPH);
 void DEFINE_MODE(char* MODE, const int32_t* JISDATA, int32_t LENGTH, bool GS1);
 int32_t ESTIMATE_BINARY_LENGTH(const char* MODE, int32_t LENGTH, bool GS1);
+// GS1 data writes a literal percent sign in an alphanumeric segment twice while the estimate counts
+// it once: the bits the stream has beyond the estimate, so that version and level are chosen for
+// the real stream.
+int32_t GS1_PERCENT_BITS(const char* MODE, const int32_t* JISDATA, int32_t LENGTH);
 // Fills DATASTREAM[0 .. TARGET_BINLEN - 1] with the data and pad codewords; DATASTREAM has
 // TARGET_BINLEN + 1 zeroed entries, the last a spare for a terminator past the capacity.
 void QR_BINARY(int32_t* DATASTREAM, int32_t VERSION, int32_t TARGET_BINLEN, const char* MODE,

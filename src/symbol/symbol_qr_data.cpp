@@ -43,15 +43,23 @@ int32_t count_bits(char letter, int32_t version) {
   return segment_mode_of(letter).count_bits[scheme];
 }
 
+// The end of the maximal run of one mode letter that begins at `start`.
+int32_t run_end(const char* mode, int32_t start, int32_t length) {
+  int32_t end = start + 1;
+  while (end < length && mode[end] == mode[start]) end++;
+  return end;
+}
+
 // Every maximal run of `from` shorter than the threshold becomes `to`.
 void merge_short_runs(char* mode, int32_t length, char from, char to) {
-  for (int32_t start = 0; start < length;) {
-    int32_t end = start + 1;
-    while (end < length && mode[end] == mode[start]) end++;
+  for (int32_t start = 0, end; start < length; start = end) {
+    end = run_end(mode, start, length);
     if (mode[start] == from && end - start < RUN_THRESHOLD) std::memset(mode + start, to, end - start);
-    start = end;
   }
 }
+
+// Bits of an alphanumeric sequence: pairs in 11 bits, a last single character in 6.
+int32_t alphanumeric_bits(int32_t characters) { return 11 * (characters / 2) + 6 * (characters % 2); }
 
 // Packs bits into codewords, most significant first; never stores past its capacity.
 class bit_stream {
@@ -191,14 +199,24 @@ void QR_BINARY(int32_t* DATASTREAM, int32_t VERSION, int32_t TARGET_BINLEN, cons
   bit_stream out(DATASTREAM, TARGET_BINLEN + 1);
   if (GS1) out.put(0x5, 4);  // FNC1 in first position
 
-  for (int32_t start = 0; start < LENGTH;) {
-    int32_t run = 1;
-    while (start + run < LENGTH && MODE[start + run] == MODE[start]) run++;
-    put_segment(out, MODE[start], JISDATA + start, run, VERSION, GS1);
-    start += run;
+  for (int32_t start = 0, end; start < LENGTH; start = end) {
+    end = run_end(MODE, start, LENGTH);
+    put_segment(out, MODE[start], JISDATA + start, end - start, VERSION, GS1);
   }
 
   out.put(0, 4);  // terminator, in full even past the capacity
   const int32_t codewords = (out.length() + 7) / 8;
   for (int32_t i = codewords; i < TARGET_BINLEN; i++) DATASTREAM[i] = (i - codewords) % 2 == 0 ? 0xEC : 0x11;
+}
+
+int32_t GS1_PERCENT_BITS(const char* MODE, const int32_t* JISDATA, int32_t LENGTH) {
+  int32_t extra = 0;
+  for (int32_t start = 0, end; start < LENGTH; start = end) {
+    end = run_end(MODE, start, LENGTH);
+    if (MODE[start] != 'A') continue;
+    const int32_t characters = end - start;
+    extra += alphanumeric_bits(alpha_sequence_length(JISDATA + start, characters, true)) -
+             alphanumeric_bits(characters);
+  }
+  return extra;
 }
