@@ -4,13 +4,14 @@
 
 namespace {
 
-// The field and the generator of the coder, valid between the initialisations and RS_FREE.
-int32_t LOGMOD = 0;
-int32_t RLEN = 0;
-std::unique_ptr<int32_t[]> LOGT;
-std::unique_ptr<int32_t[]> ALOG;
-std::unique_ptr<int32_t[]> RSPOLY;
-std::unique_ptr<int32_t[]> LOG_RSPOLY;  // log of each generator coefficient, -1 for a zero one
+// The field and the generator of the coder, valid between the initialisations and RS_FREE. One
+// copy per thread, so that encodings on different threads never share tables.
+thread_local int32_t LOGMOD = 0;
+thread_local int32_t RLEN = 0;
+thread_local std::unique_ptr<int32_t[]> LOGT;
+thread_local std::unique_ptr<int32_t[]> ALOG;
+thread_local std::unique_ptr<int32_t[]> RSPOLY;
+thread_local std::unique_ptr<int32_t[]> LOG_RSPOLY;  // log of each generator coefficient, -1 for a zero one
 
 }  // namespace
 

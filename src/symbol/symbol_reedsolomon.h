@@ -1,5 +1,6 @@
-// Reed-Solomon coder over GF(2^m). The field and generator live in module state, so
-// one encoding runs at a time.
+// Reed-Solomon coder over GF(2^m). The field and generator live in module state of the calling
+// thread: each thread has its own copy, so threads may code at once, but one thread codes one
+// block at a time (RS_INIT_GF, RS_INIT_CODE, RS_ENCODE, RS_FREE in turn).
 #pragma once
 
 #include <cstdint>
