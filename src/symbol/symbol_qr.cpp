@@ -113,7 +113,8 @@ void copy_to_matrix(bc_symbol* symbol, const std::vector<uint8_t>& grid, int32_t
 }  // namespace
 
 int32_t QR_CODE(bc_symbol* SYMBOL, const uint8_t* SOURCE, int32_t LENGTH) {
-  if (LENGTH < 0) LENGTH = 0;  // a negative count reads nothing
+  // A negative count is the caller's fault; it is refused before anything is read or sized.
+  if (LENGTH < 0) return fail(SYMBOL, ERROR_INVALID_DATA, "Negative length of input data");
   // No glyph costs less than a digit's 10/3 bits, and 7,089 digits fill version 40 at L: a longer
   // byte string is too long whatever it holds, so it is refused before any working array is sized.
   if (SYMBOL->input_mode == DATA_MODE && LENGTH > MAX_DIGITS) return fail(SYMBOL, ERROR_TOO_LONG, TOO_LONG);

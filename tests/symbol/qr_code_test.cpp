@@ -2,6 +2,7 @@
 // record it fills.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <memory>
 #include <ostream>
@@ -40,15 +41,17 @@ TEST(QrCode, EmptyInputIsVersion1H) {
   EXPECT_EQ(reading.data, (std::vector<uint8_t>{0x00, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11}));
 }
 
-// A negative byte count reads nothing: the symbol of the empty input, in every input mode.
-TEST(QrCode, NegativeLengthReadsNothing) {
-  for (int32_t mode : {DATA_MODE, UNICODE_MODE}) {
-    SymbolPtr symbol = NewSymbol(-1, 0, mode);
-    const uint8_t byte = 'x';
-    ASSERT_EQ(QR_CODE(symbol.get(), &byte, -7), 0);
-    EXPECT_EQ(symbol->width, 21);
-    EXPECT_EQ(ReadBack(*symbol).data,
-              (std::vector<uint8_t>{0x00, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11}));
+// A negative byte count is the caller's bug: refused in every input mode before a byte is read
+// (the source is null) or a working array is sized (INT32_MIN + 1 elements would throw).
+TEST(QrCode, NegativeLengthIsInvalidData) {
+  for (int32_t mode : {DATA_MODE, UNICODE_MODE, GS1_MODE}) {
+    for (int32_t length : {-1, -5, INT32_MIN}) {
+      SCOPED_TRACE(testing::Message() << "mode " << mode << " length " << length);
+      SymbolPtr symbol = NewSymbol(-1, 0, mode);
+      EXPECT_EQ(QR_CODE(symbol.get(), nullptr, length), ERROR_INVALID_DATA);
+      EXPECT_STREQ(symbol->errtxt, "Negative length of input data");
+      ExpectUntouchedAfterFailure(*symbol);
+    }
   }
 }
 
