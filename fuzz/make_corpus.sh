@@ -23,6 +23,7 @@ seed japanese_unicode     1 0 0  '\xe3\x81\x93\xe3\x82\x93\xe3\x81\xab\xe3\x81\x
 seed japanese_kanji_mode  3 0 0  '\xe6\xbc\xa2\xe5\xad\x97 kanji \xce\xb1\xe2\x80\x94\xc3\xa9'
 seed sjis_mode_katakana   4 0 0  'half \xef\xbd\xb1'
 seed utf8_invalid_leads   1 0 0  'ok\x80\xc0\x80\xf0\x9f\x98\x80\xe2\x82\xac\xe3\x81'
+seed utf8_malformed       1 0 0  'ok\xc3\x41\xe0\x81\x81\xe0\x80\x80\xe3\x81\xff\xe0\xa0\x80'
 seed gs1                  2 0 0  '[01]09501101530003[17]250101[10]AB%12%%CD'
 seed byte_kanji_byte      3 0 0  'W\xd0\xb8\x00'
 seed capacity_bytes_l     0 1 0  "$(repeat a 2953)"

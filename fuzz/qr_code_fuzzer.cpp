@@ -102,8 +102,9 @@ struct expectation {
 };
 
 // Code points from UTF-8, read by their lead bytes; a sequence cut off by the end of the input
-// is corrupt data.
+// is corrupt data, and so is a following byte outside 80..BF; E0 80..9F is an overlong form.
 const char* read_utf8(const uint8_t* s, size_t n, std::vector<int32_t>& code_points) {
+  auto following = [](uint8_t b) { return b >= 0x80 && b <= 0xBF; };
   for (size_t at = 0; at < n;) {
     const uint8_t lead = s[at];
     if (lead < 0x80) {
@@ -114,11 +115,13 @@ const char* read_utf8(const uint8_t* s, size_t n, std::vector<int32_t>& code_poi
     } else if (lead < 0xC2) {
       return OVERLONG;
     } else if (lead < 0xE0) {
-      if (at + 2 > n) return CORRUPT;
+      if (at + 2 > n || !following(s[at + 1])) return CORRUPT;
       code_points.push_back((lead & 0x1F) << 6 | (s[at + 1] & 0x3F));
       at += 2;
     } else if (lead < 0xF0) {
-      if (at + 3 > n) return CORRUPT;
+      if (at + 3 > n || !following(s[at + 1])) return CORRUPT;
+      if (lead == 0xE0 && s[at + 1] < 0xA0) return OVERLONG;
+      if (!following(s[at + 2])) return CORRUPT;
       code_points.push_back((lead & 0x0F) << 12 | (s[at + 1] & 0x3F) << 6 | (s[at + 2] & 0x3F));
       at += 3;
     } else {

@@ -172,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(
         ConversionCase{"DataModeKeepsEveryByte", "\xC3\xA9", DATA_MODE, {0xC3, 0xA9}},
         ConversionCase{"DataModeAcceptsAnyByte", "\x80\xF0\xFF", DATA_MODE, {0x80, 0xF0, 0xFF}},
+        ConversionCase{
+            "DataModeKeepsMalformedUtf8", "\xC3\x41\xE0\x80\x80", DATA_MODE, {0xC3, 'A', 0xE0, 0x80, 0x80}},
         ConversionCase{"UnicodeTwoByteSequence", "\xC3\xA9", UNICODE_MODE, {0xE9}},
         ConversionCase{"UnicodeHiragana", "\xE3\x81\x82", UNICODE_MODE, {0x82A0}},
         ConversionCase{"UnicodeEmDash", "\xE2\x80\x94", UNICODE_MODE, {0x815C}},
@@ -214,7 +216,11 @@ INSTANTIATE_TEST_SUITE_P(
         InvalidCase{"ContinuationByteAfterText", "ab\xBF", SJIS_MODE, "Corrupt Unicode data"},
         InvalidCase{"OverlongC0", "\xC0\x80", UNICODE_MODE, "Overlong encoding not supported"},
         InvalidCase{"OverlongC1", "\xC1\xBF", 9, "Overlong encoding not supported"},
-        InvalidCase{"SequenceCutOffByTheEnd", "ab\xE3\x81", UNICODE_MODE, "Corrupt Unicode data"}),
+        InvalidCase{"SequenceCutOffByTheEnd", "ab\xE3\x81", UNICODE_MODE, "Corrupt Unicode data"},
+        // Malformed sequences never become other characters, in any mode that reads UTF-8.
+        InvalidCase{"AsciiAfterLeadByte", "\xC3\x41", GS1_MODE, "Corrupt Unicode data"},
+        InvalidCase{"OverlongLetter", "\xE0\x81\x81", KANJI_MODE, "Overlong encoding not supported"},
+        InvalidCase{"OverlongNul", "\xE0\x80\x80", SJIS_MODE, "Overlong encoding not supported"}),
     [](const testing::TestParamInfo<InvalidCase>& info) { return std::string(info.param.name); });
 
 // ---- The record after success -------------------------------------------------------------------
@@ -327,12 +333,61 @@ TEST_P(Utf8Reader, CodePoints) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Utf8Reader,
-    testing::Values(Utf8Case{"Empty", "", {}}, Utf8Case{"Ascii", "Az\x7F", {'A', 'z', 0x7F}},
-                    Utf8Case{"TwoBytes", "\xC2\x80\xC3\xA9\xDF\xBF", {0x80, 0xE9, 0x7FF}},
-                    Utf8Case{"ThreeBytes", "\xE3\x81\x82\xE2\x82\xAC\xEF\xBF\xBF", {0x3042, 0x20AC, 0xFFFF}},
-                    // Only the low six bits of the following bytes count.
-                    Utf8Case{"FollowingBytesNotChecked", "\xC3\x29", {0xE9}}),
+    testing::Values(
+        Utf8Case{"Empty", "", {}}, Utf8Case{"Ascii", "Az\x7F", {'A', 'z', 0x7F}},
+        Utf8Case{"TwoBytes", "\xC2\x80\xC3\xA9\xDF\xBF", {0x80, 0xE9, 0x7FF}},
+        Utf8Case{"ThreeBytes", "\xE3\x81\x82\xE2\x82\xAC\xEF\xBF\xBF", {0x3042, 0x20AC, 0xFFFF}},
+        Utf8Case{
+            "FollowingByteBounds", "\xC2\xBF\xDF\x80\xE1\x80\x80\xEF\x80\xBF", {0xBF, 0x7C0, 0x1000, 0xF03F}},
+        Utf8Case{"ShortestThreeByteForms", "\xE0\xA0\x80\xE0\xBF\xBF", {0x800, 0xFFF}},
+        // Surrogates are read; no Shift JIS code has them, which the encoder reports.
+        Utf8Case{"AroundTheSurrogates", "\xED\x9F\xBF\xED\xA0\x80\xEE\x80\x80", {0xD7FF, 0xD800, 0xE000}}),
     [](const testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
+
+struct MalformedCase {
+  const char* name;
+  std::string input;
+  const char* message;
+};
+
+void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
+
+class Utf8Malformed : public testing::TestWithParam<MalformedCase> {};
+
+// The input sits at the end of its own heap block, so that a read past the count shows in the
+// sanitizer build.
+TEST_P(Utf8Malformed, FailsWithItsMessageAndKeepsTheByteCount) {
+  const MalformedCase& c = GetParam();
+  const size_t n = c.input.size();
+  std::unique_ptr<uint8_t[]> bytes(new uint8_t[n]);
+  std::memcpy(bytes.get(), c.input.data(), n);
+  std::vector<int32_t> values(n);
+  SymbolPtr symbol = NewSymbol();
+  int32_t length = static_cast<int32_t>(n);
+  EXPECT_EQ(UTF8TOUTF16(symbol.get(), bytes.get(), values.data(), &length), ERROR_INVALID_DATA);
+  EXPECT_EQ(length, static_cast<int32_t>(n));
+  EXPECT_STREQ(symbol->errtxt, c.message);
+}
+
+constexpr const char* kCorrupt = "Corrupt Unicode data";
+constexpr const char* kOverlong = "Overlong encoding not supported";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Utf8Malformed,
+    testing::Values(MalformedCase{"SecondByteAscii", "\xC3\x41", kCorrupt},
+                    MalformedCase{"SecondByteALeadByte", "\xC3\xC3\xC3\xA9", kCorrupt},
+                    MalformedCase{"SecondByteAboveBF", "\xDF\xC0", kCorrupt},
+                    MalformedCase{"SecondOfThreeAscii", "\xE3\x41\x82", kCorrupt},
+                    MalformedCase{"ThirdByteAscii", "\xE3\x81\x41", kCorrupt},
+                    MalformedCase{"ThirdByteFF", "\xEF\xBF\xFF", kCorrupt},
+                    MalformedCase{"AfterGoodText", "ok\xC3\xA9\xE3\x81\x82\xC3\x7F", kCorrupt},
+                    MalformedCase{"E0ThenAscii", "\xE0\x41\x41", kCorrupt},
+                    MalformedCase{"OverlongNul", "\xE0\x80\x80", kOverlong},
+                    MalformedCase{"OverlongLetter", "\xE0\x81\x81", kOverlong},
+                    MalformedCase{"OverlongHighest", "\xE0\x9F\xBF", kOverlong},
+                    // The first byte out of place decides.
+                    MalformedCase{"OverlongWithBadThirdByte", "\xE0\x80\x41", kOverlong}),
+    [](const testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 TEST(Utf8ReaderFailure, KeepsTheByteCountAndTheValuesSoFar) {
   SymbolPtr symbol = NewSymbol();
@@ -350,7 +405,9 @@ TEST(Utf8ReaderFailure, KeepsTheByteCountAndTheValuesSoFar) {
 // A sequence cut off by the end of the input: the lead byte is the last byte of its heap block,
 // so a read past the count shows in the sanitizer build.
 TEST(Utf8ReaderFailure, SequenceCutOffAtTheEndOfTheBuffer) {
-  const std::vector<std::string> inputs = {"\xC3", "\xE3", "\xE3\x81", "ab\xDF", "ab\xEF\xBF"};
+  // A cut-off overlong or malformed start is still a cut-off sequence.
+  const std::vector<std::string> inputs = {"\xC3",       "\xE3",     "\xE3\x81",  "ab\xDF",
+                                           "ab\xEF\xBF", "\xE0\x80", "ab\xE3\x41"};
   for (const std::string& input : inputs) {
     const size_t n = input.size();
     std::unique_ptr<uint8_t[]> bytes(new uint8_t[n]);
