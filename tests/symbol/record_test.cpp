@@ -153,6 +153,38 @@ TEST(RenderLists, AppendsInOrderThroughTheLastNodePointer) {
   EXPECT_EQ(nodes[2]->next, nullptr);
 }
 
+// An append touches the head (no last node) or the last node's next, and the last-node pointer;
+// never the new line's own next. Without a last node the line replaces whatever head the list
+// had: it is not put in front of it.
+TEST(RenderLists, AppendTouchesOnlyTheHeadOrTheLastNode) {
+  struct Case {
+    const char* name;
+    bool list_has_lines;
+    bool from_tail;
+  };
+  for (const Case& c : {Case{"EmptyList", false, false}, Case{"ListWithLinesNoLastNode", true, false},
+                        Case{"ListWithLinesFromTheTail", true, true}}) {
+    SCOPED_TRACE(c.name);
+    SymbolPtr symbol(SYMBOL_CREATE());
+    symbol->rendered = new bc_render{};
+    bc_render_line* last = nullptr;
+    bc_render_line* old_head = RENDER_PLOT_CREATE_LINE(0, 0, 1, 1);
+    if (c.list_has_lines) RENDER_PLOT_ADD_LINE(symbol.get(), old_head, last);
+    if (!c.from_tail) last = nullptr;
+
+    bc_render_line* line = RENDER_PLOT_CREATE_LINE(1, 0, 1, 1);
+    bc_render_line* own_next = RENDER_PLOT_CREATE_LINE(2, 0, 1, 1);  // the caller's, left in place
+    line->next = own_next;
+    EXPECT_EQ(RENDER_PLOT_ADD_LINE(symbol.get(), line, last), 1);
+
+    EXPECT_EQ(last, line);
+    EXPECT_EQ(line->next, own_next);
+    EXPECT_EQ(symbol->rendered->lines, c.from_tail ? old_head : line);
+    EXPECT_EQ(old_head->next, c.from_tail ? line : nullptr);
+    if (!c.from_tail) delete old_head;  // no longer on the list
+  }
+}
+
 TEST(RenderLists, StringNodeOwnsACopyOfTheText) {
   SymbolPtr symbol(SYMBOL_CREATE());
   symbol->rendered = new bc_render{};
