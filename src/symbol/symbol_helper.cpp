@@ -27,7 +27,7 @@ namespace {
 
 int32_t utf8_failure(bc_symbol* symbol, const char* message) {
   STRCPY(symbol->errtxt, message);
-  return ERROR_INVALID_DATA;
+  return BC_ERROR_INVALID_DATA;
 }
 
 int32_t continuation(const uint8_t* source, int32_t at) { return source[at] & 0x3F; }

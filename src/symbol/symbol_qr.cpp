@@ -62,7 +62,7 @@ int32_t convert_input(bc_symbol* symbol, const uint8_t* source, int32_t& length,
     } else if (const int32_t code = sjis_code(code_point)) {
       jisdata[i] = code;
     } else {
-      return fail(symbol, ERROR_INVALID_DATA, "Invalid character in input data");
+      return fail(symbol, BC_ERROR_INVALID_DATA, "Invalid character in input data");
     }
   }
   return 0;
