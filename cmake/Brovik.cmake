@@ -43,7 +43,12 @@ target_link_libraries(brovik_window_code PUBLIC barcodes platform)
 add_library(brovik_window_form OBJECT ${BROVIK_GENERATED_DIR}/MainFormU_form.cpp)
 target_link_libraries(brovik_window_form PUBLIC platform)
 
-add_executable(Brovik WIN32 ${PROJECT_SOURCE_DIR}/Brovik.cpp)
+if(BROVIK_QT)
+  add_executable(Brovik WIN32 ${PROJECT_SOURCE_DIR}/Brovik.cpp)
+else()
+  # Nothing to link against without the Qt back end (the Windows cross-build): compiled only.
+  add_library(Brovik OBJECT ${PROJECT_SOURCE_DIR}/Brovik.cpp)
+endif()
 target_link_libraries(Brovik PRIVATE brovik_window_code brovik_window_form)
 
 if(WIN32)

@@ -6,7 +6,7 @@
 // values around and far beyond it (see choose).
 //
 // Every run checks what holds for any input: the status is 0, ERROR_TOO_LONG or
-// ERROR_INVALID_DATA; a symbol has the size of a version with its fixed patterns, format and
+// BC_ERROR_INVALID_DATA; a symbol has the size of a version with its fixed patterns, format and
 // version information in place, nothing outside it, and (when built with zxing-cpp) reads back
 // as the input; a failure carries its exact message and leaves the record otherwise as it was.
 // A violated check names itself on stderr and traps.
@@ -295,7 +295,7 @@ void check_failure(const bc_symbol& s, int32_t status, const request& in, const 
     require(std::strcmp(s.errtxt, TOO_LONG) == 0, "message of ERROR_TOO_LONG");
     require(in.length > NEVER_TOO_LONG, "a short input is never too long");
   } else {
-    require(invalid != nullptr && std::strcmp(s.errtxt, invalid) == 0, "message of ERROR_INVALID_DATA");
+    require(invalid != nullptr && std::strcmp(s.errtxt, invalid) == 0, "message of BC_ERROR_INVALID_DATA");
   }
   require(all_zero(nul, sizeof s.errtxt - (nul - s.errtxt)), "nothing behind the message");
 }
@@ -392,12 +392,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const request in = split(data, size);
   const outcome out = encode(in);
   const int32_t status = out.status;
-  require(status == 0 || status == ERROR_TOO_LONG || status == ERROR_INVALID_DATA, "status 0, 5 or 6");
+  require(status == 0 || status == ERROR_TOO_LONG || status == BC_ERROR_INVALID_DATA, "status 0, 5 or 6");
 
   const expectation e = expect(in);
   if (e.invalid != nullptr)
-    require(status == ERROR_INVALID_DATA, "unreadable or unencodable input fails as invalid data");
-  if (status == ERROR_INVALID_DATA)
+    require(status == BC_ERROR_INVALID_DATA, "unreadable or unencodable input fails as invalid data");
+  if (status == BC_ERROR_INVALID_DATA)
     require(e.invalid != nullptr, "invalid data only for unreadable or unencodable input");
   if (in.input_mode == DATA_MODE && in.length > digit_capacity(in.option_1))
     require(status == ERROR_TOO_LONG, "more than the digit capacity is too long");

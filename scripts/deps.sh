@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs with apt-get the Debian packages a purpose needs, only those that are missing. Packages
 # are installed without their recommendations, so whatever the project relies on is named here.
-#   scripts/deps.sh run|test|bench|fuzz ...
+#   scripts/deps.sh run|test|bench|fuzz|windows ...
 set -euo pipefail
 
 packages() {
@@ -13,7 +13,9 @@ packages() {
     bench) echo cmake ninja-build g++ qt6-base-dev fonts-dejavu-core fonts-liberation2 libbenchmark-dev \
                 libqrencode-dev libqrcodegencpp-dev ;;
     fuzz)  echo cmake ninja-build clang libclang-rt-14-dev libzxing-dev ;;
-    *) echo "deps.sh: unknown purpose '$1' (run, test, bench, fuzz)" >&2; exit 2 ;;
+    # The Windows cross-build: MinGW-w64 compilers, Wine for the encoder's tests, GoogleTest's source.
+    windows) echo cmake ninja-build g++-mingw-w64-x86-64 wine64 libgtest-dev ;;
+    *) echo "deps.sh: unknown purpose '$1' (run, test, bench, fuzz, windows)" >&2; exit 2 ;;
   esac
 }
 

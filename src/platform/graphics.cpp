@@ -234,7 +234,7 @@ const TFontReference& TFont::Reference() const {
   return FReference;
 }
 
-TFontData GetFontData(HFONT AHandle) {
+TFontData GetFontData(TFontHandle AHandle) {
   TFontData Data;
   if (AHandle == nullptr) return Data;
   const QFontInfo Info(AHandle->Font);

@@ -114,10 +114,10 @@ using TFontStyles = TSet<TFontStyle>;
 enum TFontPitch { fpDefault, fpVariable, fpFixed };
 
 struct TFontResource;  // the back end's realised font
-using HFONT = const TFontResource*;
+using TFontHandle = const TFontResource*;
 
 struct TFontReference {
-  HFONT Handle = nullptr;
+  TFontHandle Handle = nullptr;
 };
 
 // What a font really selects on this system.
@@ -129,7 +129,7 @@ struct TFontData {
 };
 
 // The font that a font handle really selects (face name, pixel height at the font's density).
-TFontData GetFontData(HFONT AHandle);
+TFontData GetFontData(TFontHandle AHandle);
 
 class TFont : public TPersistent {
  public:

@@ -30,7 +30,7 @@ constexpr char OVERLONG[] = "Overlong encoding not supported";
 
 int32_t utf8_failure(bc_symbol* symbol, const char* message) {
   STRCPY(symbol->errtxt, message);
-  return ERROR_INVALID_DATA;
+  return BC_ERROR_INVALID_DATA;
 }
 
 bool is_continuation(uint8_t byte) { return (byte & 0xC0) == 0x80; }

@@ -31,5 +31,5 @@ inline void SET_MODULE(bc_symbol* symbol, int32_t row, int32_t column) {
 // Reads LENGTH bytes of UTF-8 (at most three bytes a character) into code points.
 // On success LENGTH becomes the number of code points; VALS needs room for one per byte.
 // Malformed data (a stray or missing following byte, an overlong form, a sequence of four
-// bytes) fails with ERROR_INVALID_DATA and its message in errtxt; LENGTH keeps the byte count.
+// bytes) fails with BC_ERROR_INVALID_DATA and its message in errtxt; LENGTH keeps the byte count.
 int32_t UTF8TOUTF16(bc_symbol* SYMBOL, const uint8_t* SOURCE, int32_t* VALS, int32_t* LENGTH);

@@ -62,7 +62,7 @@ int32_t convert_input(bc_symbol* symbol, const uint8_t* source, int32_t& length,
     } else if (const int32_t code = sjis_code(code_point)) {
       jisdata[i] = code;
     } else {
-      return fail(symbol, ERROR_INVALID_DATA, "Invalid character in input data");
+      return fail(symbol, BC_ERROR_INVALID_DATA, "Invalid character in input data");
     }
   }
   return 0;
@@ -114,7 +114,7 @@ void copy_to_matrix(bc_symbol* symbol, const std::vector<uint8_t>& grid, int32_t
 
 int32_t QR_CODE(bc_symbol* SYMBOL, const uint8_t* SOURCE, int32_t LENGTH) {
   // A negative count is the caller's fault; it is refused before anything is read or sized.
-  if (LENGTH < 0) return fail(SYMBOL, ERROR_INVALID_DATA, "Negative length of input data");
+  if (LENGTH < 0) return fail(SYMBOL, BC_ERROR_INVALID_DATA, "Negative length of input data");
   // No glyph costs less than a digit's 10/3 bits, and 7,089 digits fill version 40 at L: a longer
   // byte string is too long whatever it holds, so it is refused before any working array is sized.
   if (SYMBOL->input_mode == DATA_MODE && LENGTH > MAX_DIGITS) return fail(SYMBOL, ERROR_TOO_LONG, TOO_LONG);

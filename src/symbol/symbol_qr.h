@@ -11,7 +11,7 @@ inline constexpr int32_t LEVEL_M = 2;
 inline constexpr int32_t LEVEL_Q = 3;
 inline constexpr int32_t LEVEL_H = 4;
 
-// Encodes LENGTH bytes into a fresh record. Returns 0, ERROR_TOO_LONG or ERROR_INVALID_DATA
+// Encodes LENGTH bytes into a fresh record. Returns 0, ERROR_TOO_LONG or BC_ERROR_INVALID_DATA
 // (with the message in errtxt; a negative LENGTH is invalid data).
 // Threads: encodings of different records may run on different threads at once (the encoder
 // shares no mutable state between threads); one record must not be used by two threads at once.

@@ -10,10 +10,11 @@ inline constexpr int32_t BC_ROWS_MAX = 178;
 inline constexpr int32_t BC_COLS_MAX = 178;
 inline constexpr int32_t BC_ROW_BYTES = (BC_COLS_MAX + 7) / 8;  // 23: one bit per module
 
-// Status codes of an encoding; 2 or less means the symbol was made.
+// Status codes of an encoding; 2 or less means the symbol was made. Invalid data has the BC_
+// prefix because <windows.h> defines ERROR_INVALID_DATA (Win32 error 13) as a macro.
 inline constexpr int32_t WARN_INVALID_OPTION = 2;
 inline constexpr int32_t ERROR_TOO_LONG = 5;
-inline constexpr int32_t ERROR_INVALID_DATA = 6;
+inline constexpr int32_t BC_ERROR_INVALID_DATA = 6;
 inline constexpr int32_t ERROR_INVALID_CHECK = 7;
 inline constexpr int32_t ERROR_INVALID_OPTION = 8;
 inline constexpr int32_t ERROR_ENCODING_PROBLEM = 9;

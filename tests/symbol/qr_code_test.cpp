@@ -48,7 +48,7 @@ TEST(QrCode, NegativeLengthIsInvalidData) {
     for (int32_t length : {-1, -5, INT32_MIN}) {
       SCOPED_TRACE(testing::Message() << "mode " << mode << " length " << length);
       SymbolPtr symbol = NewSymbol(-1, 0, mode);
-      EXPECT_EQ(QR_CODE(symbol.get(), nullptr, length), ERROR_INVALID_DATA);
+      EXPECT_EQ(QR_CODE(symbol.get(), nullptr, length), BC_ERROR_INVALID_DATA);
       EXPECT_STREQ(symbol->errtxt, "Negative length of input data");
       ExpectUntouchedAfterFailure(*symbol);
     }
@@ -199,7 +199,7 @@ class Invalid : public testing::TestWithParam<InvalidCase> {};
 TEST_P(Invalid, FailsWithItsMessage) {
   const InvalidCase& c = GetParam();
   SymbolPtr symbol = NewSymbol(-1, 0, c.input_mode);
-  EXPECT_EQ(Encode(symbol.get(), c.input), ERROR_INVALID_DATA);
+  EXPECT_EQ(Encode(symbol.get(), c.input), BC_ERROR_INVALID_DATA);
   EXPECT_STREQ(symbol->errtxt, c.message);
   ExpectUntouchedAfterFailure(*symbol);
 }
@@ -364,7 +364,7 @@ TEST_P(Utf8Malformed, FailsWithItsMessageAndKeepsTheByteCount) {
   std::vector<int32_t> values(n);
   SymbolPtr symbol = NewSymbol();
   int32_t length = static_cast<int32_t>(n);
-  EXPECT_EQ(UTF8TOUTF16(symbol.get(), bytes.get(), values.data(), &length), ERROR_INVALID_DATA);
+  EXPECT_EQ(UTF8TOUTF16(symbol.get(), bytes.get(), values.data(), &length), BC_ERROR_INVALID_DATA);
   EXPECT_EQ(length, static_cast<int32_t>(n));
   EXPECT_STREQ(symbol->errtxt, c.message);
 }
@@ -395,7 +395,7 @@ TEST(Utf8ReaderFailure, KeepsTheByteCountAndTheValuesSoFar) {
   std::vector<int32_t> values(input.size(), -1);
   int32_t length = static_cast<int32_t>(input.size());
   EXPECT_EQ(UTF8TOUTF16(symbol.get(), reinterpret_cast<const uint8_t*>(input.data()), values.data(), &length),
-            ERROR_INVALID_DATA);
+            BC_ERROR_INVALID_DATA);
   EXPECT_EQ(length, 5);
   EXPECT_EQ(values[0], 'A');
   EXPECT_EQ(values[1], 0xE9);
@@ -415,13 +415,13 @@ TEST(Utf8ReaderFailure, SequenceCutOffAtTheEndOfTheBuffer) {
     std::unique_ptr<int32_t[]> values(new int32_t[n]);
     SymbolPtr symbol = NewSymbol();
     int32_t length = static_cast<int32_t>(n);
-    EXPECT_EQ(UTF8TOUTF16(symbol.get(), bytes.get(), values.get(), &length), ERROR_INVALID_DATA)
+    EXPECT_EQ(UTF8TOUTF16(symbol.get(), bytes.get(), values.get(), &length), BC_ERROR_INVALID_DATA)
         << n << " bytes";
     EXPECT_EQ(length, static_cast<int32_t>(n));
     EXPECT_STREQ(symbol->errtxt, "Corrupt Unicode data");
 
     SymbolPtr whole = NewSymbol(-1, 0, UNICODE_MODE);
-    EXPECT_EQ(QR_CODE(whole.get(), bytes.get(), static_cast<int32_t>(n)), ERROR_INVALID_DATA);
+    EXPECT_EQ(QR_CODE(whole.get(), bytes.get(), static_cast<int32_t>(n)), BC_ERROR_INVALID_DATA);
     ExpectUntouchedAfterFailure(*whole);
   }
 }

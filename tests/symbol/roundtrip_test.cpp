@@ -1,9 +1,7 @@
-// Whole symbols: read back through an independent decoder (zxing-cpp) and taken apart module by
-// module (format and version words, function patterns, every Reed-Solomon block, the data
-// codewords and the mask choice).
+// Whole symbols: read back through an independent decoder (zxing-cpp, where the build has it) and
+// taken apart module by module (format and version words, function patterns, every Reed-Solomon
+// block, the data codewords and the mask choice).
 #include <gtest/gtest.h>
-
-#include <ZXing/ReadBarcode.h>
 
 #include <algorithm>
 #include <array>
@@ -12,38 +10,12 @@
 #include <string>
 #include <vector>
 
+#include "decoder.h"
 #include "qr_reference.h"
 #include "symbol_sjis.h"
 #include "symbol_support.h"
 
 namespace {
-
-struct Decoded {
-  bool valid = false;
-  std::string bytes;
-  std::string text;
-  std::string level;
-};
-
-// The matrix as a grey image: 4 light modules of quiet zone, square modules of `pixels`.
-Decoded Decode(const std::vector<uint8_t>& dark, int size, int pixels = 3) {
-  const int quiet = 4, side = (size + 2 * quiet) * pixels;
-  std::vector<uint8_t> image(static_cast<size_t>(side) * side, 255);
-  for (int r = 0; r < size; ++r)
-    for (int c = 0; c < size; ++c)
-      if (dark[r * size + c])
-        for (int y = 0; y < pixels; ++y)
-          std::fill_n(&image[((r + quiet) * pixels + y) * side + (c + quiet) * pixels], pixels, 0);
-  ZXing::DecodeHints hints;
-  hints.setFormats(ZXing::BarcodeFormat::QRCode).setIsPure(true).setTryRotate(false).setTryDownscale(false);
-  const ZXing::Result result = ZXing::ReadBarcode({image.data(), side, side, ZXing::ImageFormat::Lum}, hints);
-  Decoded out;
-  out.valid = result.isValid();
-  out.bytes.assign(result.bytes().begin(), result.bytes().end());
-  out.text = result.text();
-  out.level = result.ecLevel();
-  return out;
-}
 
 // Encodes and checks everything the rules fix: status, version and level, every structure of
 // the matrix, the data codewords, the mask, and the decoder's bytes.
@@ -73,6 +45,7 @@ void CheckSymbol(const std::string& input, int input_mode, int option_1, int opt
                               .Codewords(qrref::DataCodewords(choice.version, choice.level)));
   EXPECT_EQ(reading.mask, reading.best_mask) << "mask choice";
 
+  if (!HaveDecoder()) return;
   const Decoded decoded = Decode(dark, symbol->width);
   ASSERT_TRUE(decoded.valid) << "the decoder does not read the symbol";
   EXPECT_EQ(decoded.bytes, qrref::RawBytesOfGlyphs(glyphs));
@@ -155,6 +128,7 @@ TEST(Capacity, LargestInputsOfEachModeReadBack) {
 // ---- Japanese text ------------------------------------------------------------------------
 
 TEST(Japanese, UnicodeTextReadsBackAsTheSameText) {
+  if (!HaveDecoder()) GTEST_SKIP() << "no independent decoder in this build";
   const std::string texts[] = {
       "\xE3\x81\x93\xE3\x82\x93\xE3\x81\xAB\xE3\x81\xA1\xE3\x81\xAF\xE4\xB8\x96\xE7\x95\x8C",  // konnichiwa
                                                                                                // sekai
@@ -234,9 +208,11 @@ TEST(SetupText, ReadsBackByteForByte) {
   const std::string text = "203.0.113.77|Kestro Tovarin|sa|p\xC3\xA4sswort-\xE2\x82\xAC-2024";
   SymbolPtr symbol = NewSymbol(0);
   ASSERT_EQ(Encode(symbol.get(), text), 0);
-  const Decoded decoded = Decode(Matrix(*symbol), symbol->width);
-  ASSERT_TRUE(decoded.valid);
-  EXPECT_EQ(decoded.bytes, text);
+  if (HaveDecoder()) {
+    const Decoded decoded = Decode(Matrix(*symbol), symbol->width);
+    ASSERT_TRUE(decoded.valid);
+    EXPECT_EQ(decoded.bytes, text);
+  }
   CheckSymbol(text, DATA_MODE, 0, 0, qrref::GlyphsOfBytes(text));
 }
 
