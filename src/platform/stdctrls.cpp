@@ -69,6 +69,11 @@ void TBoundLabel::BoundsChanged() {
   if (FEdit != nullptr && !FEdit->IsDestroying()) FEdit->DoPositionLabel();
 }
 
+void TBoundLabel::RealSetText(const std::string& AValue) {
+  TLabel::RealSetText(AValue);
+  if (FEdit != nullptr && !FEdit->IsDestroying()) FEdit->SetAccessibleName(AValue);
+}
+
 // ---- TCustomEdit -----------------------------------------------------------------------------------
 
 namespace {
@@ -209,6 +214,13 @@ void TCustomEdit::SetReadOnly(bool AValue) {
 }
 
 std::string TCustomEdit::DisplayText() const { return Handle()->LineEdit()->displayText().toStdString(); }
+
+void TCustomEdit::SetAccessibleName(const std::string& AValue) {
+  // Both the entry's window and its text field, whichever the assistive technology asks.
+  const QString Name = QString::fromStdString(AValue);
+  Handle()->setAccessibleName(Name);
+  Handle()->LineEdit()->setAccessibleName(Name);
+}
 
 void TCustomEdit::CalculatePreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight, bool) {
   const QSize Hint = Handle()->LineEdit()->sizeHint();

@@ -1,5 +1,6 @@
 #include "testing.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
 #include <QKeyEvent>
@@ -75,4 +76,25 @@ TWinControl* FocusedControl() {
   for (QWidget* W = Focus; W != nullptr; W = W->parentWidget())
     if (auto* Bridge = dynamic_cast<TWidgetBridge*>(W)) return dynamic_cast<TWinControl*>(Bridge->Control());
   return nullptr;
+}
+
+namespace {
+
+TAccessibleReading ReadAccessibly(QWidget* AWidget) {
+  TAccessibleReading Reading;
+  QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(AWidget);
+  if (Interface == nullptr) return Reading;
+  Reading.Name = Interface->text(QAccessible::Name).toStdString();
+  Reading.Value = Interface->text(QAccessible::Value).toStdString();
+  if (QAccessibleTextInterface* Text = Interface->textInterface())
+    Reading.Text = Text->text(0, Text->characterCount()).toStdString();
+  return Reading;
+}
+
+}  // namespace
+
+std::vector<TAccessibleReading> ReadAccessibly(TControl& AControl) {
+  std::vector<TAccessibleReading> Readings{ReadAccessibly(AControl.Handle())};
+  if (QLineEdit* Edit = AControl.Handle()->LineEdit()) Readings.push_back(ReadAccessibly(Edit));
+  return Readings;
 }

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "controls.h"
 
@@ -35,3 +36,12 @@ bool FormHasMaximizeButton(TForm& AForm);
 bool FormHasMinimizeButton(TForm& AForm);
 // The control that holds the keyboard focus, or none.
 TWinControl* FocusedControl();
+
+// What assistive technology reads from one window of a control.
+struct TAccessibleReading {
+  std::string Name;
+  std::string Value;
+  std::string Text;  // all that its text interface gives
+};
+// The readings of each window of AControl (an edit: its frame, then its text field).
+std::vector<TAccessibleReading> ReadAccessibly(TControl& AControl);

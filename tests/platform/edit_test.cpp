@@ -95,6 +95,16 @@ TEST_F(EditFixture, LabelStandsAboveTheEditAndFollowsIt) {
   EXPECT_EQ(Edit->EditLabel().Parent(), Form.get());
 }
 
+// A labelled edit is named by its caption, as on Windows, and follows a new caption.
+TEST_F(EditFixture, AssistiveTechnologyNamesTheEditByItsCaption) {
+  for (const char* caption : {"SQL Password", "Renamed"}) {
+    Edit->EditLabel().SetCaption(caption);
+    const std::vector<TAccessibleReading> readings = ReadAccessibly(*Edit);
+    ASSERT_EQ(readings.size(), 2u);
+    for (const TAccessibleReading& reading : readings) EXPECT_EQ(reading.Name, caption);
+  }
+}
+
 TEST(TabOrder, ShownFormFocusesTheFirstEntryAndTabFollowsTabOrder) {
   TForm Form(nullptr);
   Form.SetBounds(0, 0, 300, 200);
