@@ -30,6 +30,16 @@ void SimulateKey(TWinControl& AControl, TTestKey AKey);
 // Puts AText on the clipboard (for tkPaste).
 void SetClipboardText(const std::string& AText);
 
+// The mouse on AControl at (AX, AY), client coordinates: a left click (with AShift, one that extends
+// the selection), a double click, or a drag with the left button held from AX to AToX.
+void SimulateClick(TWinControl& AControl, int32_t AX, int32_t AY, bool AShift = false);
+void SimulateDoubleClick(TWinControl& AControl, int32_t AX, int32_t AY);
+void SimulateDrag(TWinControl& AControl, int32_t AX, int32_t AToX, int32_t AY);
+// AText dragged in from elsewhere and dropped on AControl at (AX, AY).
+void SimulateDrop(TWinControl& AControl, int32_t AX, int32_t AY, const std::string& AText);
+// Text cursors stay on instead of blinking, so a picture of a focused entry does not depend on time.
+void KeepCursorsSteady();
+
 // What the window system is told about a form's frame.
 bool FormIsResizable(TForm& AForm);
 bool FormHasMaximizeButton(TForm& AForm);

@@ -358,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, TypedTextTest,
                                            TTypedCase{"Bars", "10.0.0.1|8080", "|", "pa||ss", "a|b"},
                                            // Outside ASCII: the UTF-8 bytes as they are.
                                            TTypedCase{"NonAscii", "192.168.0.1", "Jürgen Ölmann",
-                                                      "пароль€日本", "Café ✓"}),
+                                                      "пароль€日本😀", "Café ✓"}),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 TEST_F(MainFormTest, ReturningToAnEarlierTextShowsItsSymbolAgain) {
