@@ -93,9 +93,15 @@ void HoldMessage(QtMsgType AType, const QMessageLogContext& AContext, const QStr
 
 }  // namespace
 
-TStartupMessages::TStartupMessages() { Held().Previous = qInstallMessageHandler(HoldMessage); }
+// Where warnings are made fatal, Qt aborts on the warning itself: it must be seen at once.
+TStartupMessages::TStartupMessages()
+    : FHolding(qEnvironmentVariableIsEmpty("QT_FATAL_WARNINGS") &&
+               qEnvironmentVariableIsEmpty("QT_FATAL_CRITICALS")) {
+  if (FHolding) Held().Previous = qInstallMessageHandler(HoldMessage);
+}
 
 TStartupMessages::~TStartupMessages() {
+  if (!FHolding) return;
   THeld& State = Held();
   qInstallMessageHandler(State.Previous);
   std::vector<THeldMessage> Messages;

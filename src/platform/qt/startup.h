@@ -14,6 +14,9 @@ class TStartupMessages {
   ~TStartupMessages();
   TStartupMessages(const TStartupMessages&) = delete;
   TStartupMessages& operator=(const TStartupMessages&) = delete;
+
+ private:
+  bool FHolding;
 };
 
 }  // namespace qtbackend
