@@ -81,7 +81,7 @@ class TMaskedEntry : public QObject {
 
   // Painting
   void Paint();
-  QRect LineRect(const QRect& AArea) const;
+  QRect LineRect(const QRect& AArea, const QString& AShown) const;
   void ScrollToCursor(const QTextLine& ALine, int ACursor, const QRect& ALineRect);
 
   // Mouse and drops
@@ -247,9 +247,11 @@ int TMaskedEntry::PositionAt(int AX) {
 
 // ---- Painting --------------------------------------------------------------------------------------
 
-QRect TMaskedEntry::LineRect(const QRect& AArea) const {
+// The line's box in the text area, at the edit's vertical alignment. Its height comes from the
+// mask, not from the password, so no character of it moves the line.
+QRect TMaskedEntry::LineRect(const QRect& AArea, const QString& AShown) const {
   const QFontMetrics Metrics = FEdit->fontMetrics();
-  const int Height = std::max(Metrics.boundingRect(FLayoutText).height(), Metrics.height());
+  const int Height = std::max(Metrics.boundingRect(AShown).height(), Metrics.height());
   int Top = AArea.y() + (AArea.height() - Height + 1) / 2;
   const Qt::Alignment Alignment = QStyle::visualAlignment(FEdit->layoutDirection(), FEdit->alignment());
   if (Alignment & Qt::AlignBottom) Top = AArea.y() + AArea.height() - Height - kVerticalMargin;
@@ -290,7 +292,7 @@ void TMaskedEntry::Paint() {
   const QTextLayout& Shown = Layout();
   const QTextLine Line = Shown.lineAt(0);
   const int Cursor = CharactersBefore(Text, FEdit->cursorPosition());
-  const QRect LineArea = LineRect(Area);
+  const QRect LineArea = LineRect(Area, Shown.text());
   ScrollToCursor(Line, Cursor, LineArea);
   const QPoint Origin =
       LineArea.topLeft() - QPoint(FScroll, qRound(Line.ascent()) - FEdit->fontMetrics().ascent());
