@@ -1,12 +1,12 @@
 #include "stdctrls.h"
 
 #include <QFontMetrics>
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QProxyStyle>
 
 #include "extctrls.h"
 #include "qt/backend.h"
+#include "qt/masked_entry.h"
 
 // ---- TLabel ----------------------------------------------------------------------------------------
 
@@ -69,6 +69,11 @@ void TBoundLabel::BoundsChanged() {
   if (FEdit != nullptr && !FEdit->IsDestroying()) FEdit->DoPositionLabel();
 }
 
+void TBoundLabel::RealSetText(const std::string& AValue) {
+  TLabel::RealSetText(AValue);
+  if (FEdit != nullptr && !FEdit->IsDestroying()) FEdit->SetAccessibleName(AValue);
+}
+
 // ---- TCustomEdit -----------------------------------------------------------------------------------
 
 namespace {
@@ -86,51 +91,6 @@ class TPasswordStyle : public QProxyStyle {
 
  private:
   char FChar;
-};
-
-// A masked line edit lays out one mask character per UTF-16 unit, so it would step its cursor
-// into, and delete half of, a character outside the basic plane (an emoji) and corrupt the text.
-// This keeps the cursor on character boundaries and makes Delete and Backspace take the whole
-// character.
-class TWholeCharacters : public QObject {
- public:
-  explicit TWholeCharacters(QLineEdit* AEdit) : QObject(AEdit), FEdit(AEdit) {
-    AEdit->installEventFilter(this);
-    QObject::connect(AEdit, &QLineEdit::cursorPositionChanged, this,
-                     [this](int AOld, int ANew) { Snap(AOld, ANew); });
-  }
-
-  bool eventFilter(QObject* AWatched, QEvent* AEvent) override {
-    if (AWatched != FEdit || AEvent->type() != QEvent::KeyPress || FEdit->hasSelectedText()) return false;
-    const int Cursor = FEdit->cursorPosition();
-    const int Key = static_cast<QKeyEvent*>(AEvent)->key();
-    // Select the whole character; the edit then deletes the selection.
-    if (Key == Qt::Key_Delete && PairStartsAt(Cursor)) FEdit->setSelection(Cursor, 2);
-    if (Key == Qt::Key_Backspace && PairStartsAt(Cursor - 2)) FEdit->setSelection(Cursor, -2);
-    return false;
-  }
-
- private:
-  bool PairStartsAt(int APosition) const {
-    const QString Text = FEdit->text();
-    return APosition >= 0 && APosition + 1 < Text.size() && Text[APosition].isHighSurrogate() &&
-           Text[APosition + 1].isLowSurrogate();
-  }
-
-  // Moves a cursor that landed between the halves of a pair on in the direction it was going.
-  void Snap(int AOld, int ANew) {
-    if (!PairStartsAt(ANew - 1)) return;
-    const int Target = ANew > AOld ? ANew + 1 : ANew - 1;
-    if (FEdit->hasSelectedText()) {
-      const int Start = FEdit->selectionStart();
-      const int Anchor = Start == ANew ? Start + FEdit->selectionLength() : Start;
-      FEdit->setSelection(Anchor, Target - Anchor);
-    } else {
-      FEdit->setCursorPosition(Target);
-    }
-  }
-
-  QLineEdit* FEdit;
 };
 
 }  // namespace
@@ -189,10 +149,7 @@ void TCustomEdit::ApplyEchoMode() {
       Style->setParent(Edit);
       Edit->setStyle(Style);
       Edit->setEchoMode(QLineEdit::Password);
-      if (!Edit->property("WholeCharacters").toBool()) {
-        Edit->setProperty("WholeCharacters", true);
-        new TWholeCharacters(Edit);
-      }
+      qtbackend::MaskWholeCharacters(Edit);
       break;
     }
   }
@@ -208,7 +165,19 @@ void TCustomEdit::SetReadOnly(bool AValue) {
   Handle()->LineEdit()->setReadOnly(AValue);
 }
 
-std::string TCustomEdit::DisplayText() const { return Handle()->LineEdit()->displayText().toStdString(); }
+std::string TCustomEdit::DisplayText() const {
+  const QLineEdit* Edit = Handle()->LineEdit();
+  if (Edit->echoMode() != QLineEdit::Password) return Edit->displayText().toStdString();
+  const QChar Mask(Edit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, Edit));
+  return qtbackend::MaskedText(Edit->text(), Mask).toStdString();
+}
+
+void TCustomEdit::SetAccessibleName(const std::string& AValue) {
+  // Both the entry's window and its text field, whichever the assistive technology asks.
+  const QString Name = QString::fromStdString(AValue);
+  Handle()->setAccessibleName(Name);
+  Handle()->LineEdit()->setAccessibleName(Name);
+}
 
 void TCustomEdit::CalculatePreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight, bool) {
   const QSize Hint = Handle()->LineEdit()->sizeHint();

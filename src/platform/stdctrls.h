@@ -39,6 +39,8 @@ class TBoundLabel : public TLabel {
 
  protected:
   void BoundsChanged() override;
+  // The caption also names the edit for assistive technology.
+  void RealSetText(const std::string& AValue) override;
 
  private:
   TCustomLabeledEdit* FEdit;
@@ -65,6 +67,8 @@ class TCustomEdit : public TWinControl {
   void SetReadOnly(bool AValue);
   // What the entry shows on the screen ("***" for a masked text of three characters).
   std::string DisplayText() const;
+  // The name assistive technology gives the entry (a labelled edit's caption).
+  void SetAccessibleName(const std::string& AValue);
 
   const TNotifyEvent& OnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent AValue) { FOnChange = std::move(AValue); }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,6 +85,148 @@ TEST_F(EditFixture, PasswordEditsKeepCharactersOutsideTheBasicPlaneWhole) {
   EXPECT_EQ(Edit->GetText(), "c");
 }
 
+// A masked entry holding a password with characters outside the basic plane, beside a plain entry
+// that holds one '*' per character of it: the two must look alike and take the pointer alike.
+struct MaskedEntryFixture : ::testing::Test {
+  static constexpr const char* kEmoji = "\xF0\x9F\x98\x80";  // U+1F600
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  TEdit* Stars = nullptr;
+  TEdit* Masked = nullptr;
+  TEdit* Elsewhere = nullptr;
+  std::vector<std::string> Characters;
+
+  void SetUp() override {
+    KeepCursorsSteady();
+    Form->SetBounds(0, 0, 400, 200);
+    Stars = new TEdit(Form.get());
+    Masked = new TEdit(Form.get());
+    Elsewhere = new TEdit(Form.get());
+    for (TEdit* edit : {Stars, Masked, Elsewhere}) edit->SetParent(Form.get());
+    Stars->SetBounds(8, 8, 200, 24);
+    Masked->SetBounds(8, 40, 200, 24);
+    Elsewhere->SetBounds(8, 72, 40, 24);
+    Masked->SetPasswordChar('*');
+    Form->Show();
+    Application.ProcessMessages();
+  }
+
+  void Hold(const std::vector<std::string>& ACharacters) {
+    Characters = ACharacters;
+    std::string password;
+    for (const std::string& character : Characters) password += character;
+    Masked->SetText(password);
+    Stars->SetText(std::string(Characters.size(), '*'));
+  }
+
+  // What the masked entry must hold after an edit that left APlain in the plain entry: the same
+  // characters in front of and behind what was typed or dropped ("Z").
+  std::string Expected(const std::string& APlain) const {
+    const size_t at = APlain.find('Z');
+    const size_t behind = APlain.size() - at - 1;
+    std::string text;
+    for (size_t i = 0; i < at; ++i) text += Characters[i];
+    text += "Z";
+    for (size_t i = Characters.size() - behind; i < Characters.size(); ++i) text += Characters[i];
+    return text;
+  }
+};
+
+std::vector<uint8_t> Picture(TControl& AControl) {
+  Application.ProcessMessages();
+  TBitmap bitmap;
+  PaintControlToBitmap(AControl, bitmap);
+  std::vector<uint8_t> pixels;
+  for (int32_t y = 0; y < bitmap.Height(); ++y)
+    pixels.insert(pixels.end(), bitmap.ScanLine(y), bitmap.ScanLine(y) + 4 * bitmap.Width());
+  return pixels;
+}
+
+const std::vector<std::string> kShortPassword{"a", MaskedEntryFixture::kEmoji, "b"};
+// Wider than the entry: the line scrolls.
+const std::vector<std::string> kLongPassword = [] {
+  std::vector<std::string> characters(70, "x");
+  for (size_t i = 3; i < characters.size(); i += 9) characters[i] = MaskedEntryFixture::kEmoji;
+  return characters;
+}();
+
+TEST_F(MaskedEntryFixture, ShowsOneStarPerCharacterAsAPlainEntryShowsItsStars) {
+  struct TState {
+    const char* Name;
+    std::function<void(TEdit&)> Enter;
+  };
+  const TState states[] = {
+      {"without focus", [this](TEdit&) { SimulateKey(*Elsewhere, tkEnd); }},
+      {"cursor at the end", [](TEdit& AEdit) { SimulateKey(AEdit, tkEnd); }},
+      {"cursor at the start",
+       [](TEdit& AEdit) {
+         SimulateKey(AEdit, tkEnd);
+         SimulateKey(AEdit, tkHome);
+       }},
+      {"cursor after two characters",
+       [](TEdit& AEdit) {
+         SimulateKey(AEdit, tkHome);
+         SimulateKey(AEdit, tkRight);
+         SimulateKey(AEdit, tkRight);
+       }},
+      {"all selected", [](TEdit& AEdit) { SimulateKey(AEdit, tkSelectAll); }},
+  };
+  for (const auto& password : {std::vector<std::string>{}, kShortPassword, kLongPassword}) {
+    for (const TState& state : states) {
+      SCOPED_TRACE(std::to_string(password.size()) + " characters, " + state.Name);
+      Hold(password);
+      state.Enter(*Stars);
+      const std::vector<uint8_t> expected = Picture(*Stars);
+      state.Enter(*Masked);
+      EXPECT_TRUE(Picture(*Masked) == expected);
+    }
+  }
+  Hold(kShortPassword);
+  EXPECT_EQ(Masked->DisplayText(), "***");
+  EXPECT_EQ(Masked->Text(), std::string("a") + kEmoji + "b");
+}
+
+TEST_F(MaskedEntryFixture, PointerLandsBetweenTheSameCharactersAsInThePlainEntry) {
+  struct TGesture {
+    const char* Name;
+    std::function<void(TEdit&, int32_t)> Make;  // at x, leaving a "Z" where it landed
+  };
+  const int32_t y = 12;
+  const TGesture gestures[] = {
+      {"click",
+       [](TEdit& AEdit, int32_t x) {
+         SimulateClick(AEdit, x, y);
+         SimulateTyping(AEdit, "Z");
+       }},
+      {"shift click from the end",
+       [](TEdit& AEdit, int32_t x) {
+         SimulateKey(AEdit, tkEnd);
+         SimulateClick(AEdit, x, y, true);
+         SimulateTyping(AEdit, "Z");
+       }},
+      {"drag",
+       [](TEdit& AEdit, int32_t x) {
+         SimulateDrag(AEdit, x, x + 17, y);
+         SimulateTyping(AEdit, "Z");
+       }},
+      {"double click",
+       [](TEdit& AEdit, int32_t x) {
+         SimulateDoubleClick(AEdit, x, y);
+         SimulateTyping(AEdit, "Z");
+       }},
+      {"drop", [](TEdit& AEdit, int32_t x) { SimulateDrop(AEdit, x, y, "Z"); }},
+  };
+  const std::vector<std::string> password{kEmoji, "a", kEmoji, kEmoji, "b", "c"};
+  for (const TGesture& gesture : gestures) {
+    for (int32_t x = 0; x < Masked->Width(); x += 3) {
+      SCOPED_TRACE(std::string(gesture.Name) + " at x = " + std::to_string(x));
+      Hold(password);
+      gesture.Make(*Stars, x);
+      gesture.Make(*Masked, x);
+      ASSERT_EQ(Masked->Text(), Expected(Stars->Text()));
+    }
+  }
+}
+
 TEST_F(EditFixture, LabelStandsAboveTheEditAndFollowsIt) {
   Edit->EditLabel().SetHeight(16);
   EXPECT_EQ(Edit->LabelPosition(), lpAbove);
@@ -93,6 +237,16 @@ TEST_F(EditFixture, LabelStandsAboveTheEditAndFollowsIt) {
   EXPECT_EQ(Edit->EditLabel().Left(), 30);
   EXPECT_EQ(Edit->EditLabel().Top(), 100 - 16 - 3);
   EXPECT_EQ(Edit->EditLabel().Parent(), Form.get());
+}
+
+// A labelled edit is named by its caption, as on Windows, and follows a new caption.
+TEST_F(EditFixture, AssistiveTechnologyNamesTheEditByItsCaption) {
+  for (const char* caption : {"SQL Password", "Renamed"}) {
+    Edit->EditLabel().SetCaption(caption);
+    const std::vector<TAccessibleReading> readings = ReadAccessibly(*Edit);
+    ASSERT_EQ(readings.size(), 2u);
+    for (const TAccessibleReading& reading : readings) EXPECT_EQ(reading.Name, caption);
+  }
 }
 
 TEST(TabOrder, ShownFormFocusesTheFirstEntryAndTabFollowsTabOrder) {

@@ -223,6 +223,28 @@ TEST_F(MainFormTest, EntriesHaveTheirLabelsAboveThemInTabOrder) {
   }
 }
 
+// Assistive technology names each entry by its caption, and reads the text of every entry but the
+// password's.
+TEST_F(MainFormTest, EntriesAreNamedByTheirCaptionsAndThePasswordStaysUnread) {
+  const std::string typed = "s3cret\xF0\x9F\x98\x80";
+  for (const TStoredEntry& stored : kStoredEntries) {
+    SCOPED_TRACE(kEntryNames[stored.Entry]);
+    Type(stored.Entry, typed);
+    const std::vector<TAccessibleReading> readings = ReadAccessibly(Entry(stored.Entry));
+    ASSERT_EQ(readings.size(), 2u);
+    for (const TAccessibleReading& reading : readings) EXPECT_EQ(reading.Name, stored.LabelCaption);
+    const TAccessibleReading& field = readings.back();
+    if (stored.Entry != ePassword) {
+      EXPECT_EQ(field.Value, typed);
+      EXPECT_EQ(field.Text, typed);
+      continue;
+    }
+    for (const TAccessibleReading& reading : readings)
+      for (const std::string& read : {reading.Value, reading.Text})
+        EXPECT_EQ(read.find("s3"), std::string::npos);
+  }
+}
+
 TEST_F(MainFormTest, InstructionBevelAndQrControlAreAsStored) {
   EXPECT_EQ(Form->Label1->Caption(),
             "Scan the QrCode with Kestro mobile app and wait for confirmation in mobile app");
@@ -336,7 +358,7 @@ INSTANTIATE_TEST_SUITE_P(Entries, TypedTextTest,
                                            TTypedCase{"Bars", "10.0.0.1|8080", "|", "pa||ss", "a|b"},
                                            // Outside ASCII: the UTF-8 bytes as they are.
                                            TTypedCase{"NonAscii", "192.168.0.1", "Jürgen Ölmann",
-                                                      "пароль€日本", "Café ✓"}),
+                                                      "пароль€日本😀", "Café ✓"}),
                          [](const auto& AInfo) { return std::string(AInfo.param.Name); });
 
 TEST_F(MainFormTest, ReturningToAnEarlierTextShowsItsSymbolAgain) {

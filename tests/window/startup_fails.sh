@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# A program whose form description cannot be read stops at start-up: a message on stderr naming what
-# is wrong and a failure status, not a crash and not a window.
-#   startup_fails.sh <program> <what the message must name>
+# A program that cannot start stops at start-up: a line "<program>: <reason>" on stderr naming what
+# is wrong and status 1, not a crash and not a window.
+#   startup_fails.sh <program> <what the message must name> [alone]
+# With "alone" the message must be all there is on stderr (no diagnostics of the GUI library).
 set -uo pipefail
 
-program=$1 named=$2
+program=$1 named=$2 alone=${3:-}
 err=$(mktemp)
 trap 'rm -f "$err"' EXIT
 fail() { echo "FAIL: $*" >&2; echo "--- stderr:" >&2; cat "$err" >&2; exit 1; }
@@ -12,7 +13,10 @@ fail() { echo "FAIL: $*" >&2; echo "--- stderr:" >&2; cat "$err" >&2; exit 1; }
 timeout 30 "$program" >/dev/null 2>"$err"
 status=$?
 [ "$status" -ne 124 ] || fail "the program kept running"
-[ "$status" -ne 0 ] || fail "the program reported success"
 [ "$status" -lt 128 ] || fail "the program crashed (status $status)"
-grep -qF -- "$named" "$err" || fail "the message does not name '$named'"
-echo "PASS: stopped with status $status: $(head -n1 "$err")"
+[ "$status" -eq 1 ] || fail "the program ended with status $status, not 1"
+message=$(grep -F -- "$named" "$err" | head -n1)
+[ -n "$message" ] || fail "the message does not name '$named'"
+[[ "$message" == "$(basename "$program"): "* ]] || fail "the message does not start with the program's name"
+[ "$alone" != alone ] || [ "$(wc -l <"$err")" -eq 1 ] || fail "more than the message on stderr"
+echo "PASS: stopped with status $status: $message"

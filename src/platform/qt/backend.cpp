@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "startup.h"
 #include "stdctrls.h"
 
 namespace qtbackend {
@@ -40,7 +41,11 @@ void EnsureApplication() {
   static int ArgumentCount = 1;
   static char Name[] = "Brovik";
   static char* Arguments[] = {Name, nullptr};
-  new QApplication(ArgumentCount, Arguments);  // lives as long as the process
+  {
+    // Qt's start-up messages wait until it stands; a display it cannot open ends the program plainly.
+    const TStartupMessages HeldBack;
+    new QApplication(ArgumentCount, Arguments);  // lives as long as the process
+  }
 
   // The window was laid out around the Windows interface font; Liberation Sans has the widths of
   // the face that font's captions are measured against, so captions fit their stored bounds.

@@ -1,0 +1,420 @@
+#include "masked_entry.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPainter>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <QTextLayout>
+#include <QTimer>
+
+#include <algorithm>
+#include <memory>
+
+namespace qtbackend {
+
+namespace {
+
+// ---- Characters and UTF-16 positions ----------------------------------------------------------------
+
+bool PairStartsAt(const QString& AText, qsizetype APosition) {
+  return APosition >= 0 && APosition + 1 < AText.size() && AText[APosition].isHighSurrogate() &&
+         AText[APosition + 1].isLowSurrogate();
+}
+
+// The number of characters in front of the UTF-16 position APosition.
+int CharactersBefore(const QString& AText, int APosition) {
+  int Count = 0;
+  for (qsizetype I = 0; I < APosition && I < AText.size(); ++I, ++Count)
+    if (PairStartsAt(AText, I)) ++I;
+  return Count;
+}
+
+// The UTF-16 position in front of the character with index ACharacter.
+int PositionOfCharacter(const QString& AText, int ACharacter) {
+  qsizetype Position = 0;
+  for (int Count = 0; Count < ACharacter && Position < AText.size(); ++Count)
+    Position += PairStartsAt(AText, Position) ? 2 : 1;
+  return static_cast<int>(Position);
+}
+
+// Gap between the edit's contents and its text, as Qt's line edit leaves it.
+constexpr int kHorizontalMargin = 2;
+constexpr int kVerticalMargin = 1;
+
+// QLineEdit's own panel description (a protected member, reached the standard way).
+struct TPanelAccess : QLineEdit {
+  static void Init(const QLineEdit* AEdit, QStyleOptionFrame* AOption) {
+    (AEdit->*&TPanelAccess::initStyleOption)(AOption);
+  }
+};
+
+// ---- The masked entry ---------------------------------------------------------------------------------
+
+// Takes over, in password mode, what Qt's line edit does per UTF-16 unit: it paints the mask one
+// character per character (same panel, margins, scrolling, selection and cursor as the line edit),
+// maps mouse clicks, drags and drops to character boundaries, and keeps the keyboard's cursor moves
+// and deletions off the middle of a surrogate pair. The text itself stays the line edit's.
+class TMaskedEntry : public QObject {
+ public:
+  explicit TMaskedEntry(QLineEdit* AEdit);
+
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+
+ private:
+  bool Take(QEvent& AEvent);
+  bool Masked() const { return FEdit->echoMode() == QLineEdit::Password; }
+  QChar Mask() const;
+
+  // Keyboard
+  void KeyPress(const QKeyEvent& AEvent);
+  void Snap(int AOld, int ANew);
+
+  // Layout of the shown line
+  const QTextLayout& Layout();
+  QStyleOptionFrame Panel() const;
+  QRect TextArea(const QStyleOptionFrame& APanel) const;
+  int PositionAt(int AX);
+
+  // Painting
+  void Paint();
+  QRect LineRect(const QRect& AArea, const QString& AShown) const;
+  void ScrollToCursor(const QTextLine& ALine, int ACursor, const QRect& ALineRect);
+
+  // Mouse and drops
+  void MoveCursor(int APosition, bool AMark);
+  void MousePress(const QMouseEvent& AEvent);
+  void MouseDoubleClick(const QMouseEvent& AEvent);
+  void DragMove(QDropEvent& AEvent);
+  void Drop(QDropEvent& AEvent);
+
+  // Cursor blinking
+  void ShowCursor();
+  void HideCursor();
+  void Blink();
+
+  QLineEdit* FEdit;
+  std::unique_ptr<QTextLayout> FLayout;
+  QString FLayoutText;
+  QFont FLayoutFont;
+  Qt::LayoutDirection FLayoutDirection = Qt::LeftToRight;
+  int FScroll = 0;  // how far the line is scrolled to the left, in pixels
+  QTimer FBlinkTimer;
+  bool FCursorOn = false;
+  bool FDropCursor = false;  // a drag hovers over the entry
+  QElapsedTimer FSinceDoubleClick;
+  QPoint FDoubleClickAt;
+};
+
+TMaskedEntry::TMaskedEntry(QLineEdit* AEdit) : QObject(AEdit), FEdit(AEdit) {
+  AEdit->installEventFilter(this);
+  QObject::connect(AEdit, &QLineEdit::cursorPositionChanged, this, [this](int AOld, int ANew) {
+    Snap(AOld, ANew);
+    ShowCursor();
+  });
+  QObject::connect(AEdit, &QLineEdit::selectionChanged, this, [this] { ShowCursor(); });
+  QObject::connect(AEdit, &QLineEdit::textChanged, this, [this] { ShowCursor(); });
+  QObject::connect(&FBlinkTimer, &QTimer::timeout, this, [this] { Blink(); });
+  if (AEdit->hasFocus()) ShowCursor();
+}
+
+QChar TMaskedEntry::Mask() const {
+  return QChar(FEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, FEdit));
+}
+
+bool TMaskedEntry::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched != FEdit) return false;
+  switch (AEvent->type()) {
+    // The focus may go while the line edit is being destroyed: nothing here asks it anything.
+    case QEvent::FocusOut: HideCursor(); return false;
+    case QEvent::FocusIn: ShowCursor(); return false;
+    case QEvent::KeyPress:
+    case QEvent::Paint:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop: return Masked() && Take(*AEvent);
+    default: return false;
+  }
+}
+
+// Handles an event of the masked entry; true when the line edit must not see it.
+bool TMaskedEntry::Take(QEvent& AEvent) {
+  switch (AEvent.type()) {
+    case QEvent::KeyPress: KeyPress(static_cast<const QKeyEvent&>(AEvent)); return false;
+    case QEvent::Paint: Paint(); return true;
+    case QEvent::MouseButtonPress: {
+      const auto& Event = static_cast<const QMouseEvent&>(AEvent);
+      if (Event.button() == Qt::RightButton) return false;  // the context menu
+      MousePress(Event);
+      return true;
+    }
+    case QEvent::MouseMove: {
+      const auto& Event = static_cast<const QMouseEvent&>(AEvent);
+      if (!(Event.buttons() & Qt::LeftButton)) return false;
+      MoveCursor(PositionAt(qRound(Event.position().x())), true);
+      return true;
+    }
+    case QEvent::MouseButtonDblClick: {
+      const auto& Event = static_cast<const QMouseEvent&>(AEvent);
+      if (Event.button() != Qt::LeftButton) return false;
+      MouseDoubleClick(Event);
+      return true;
+    }
+    case QEvent::DragEnter:
+    case QEvent::DragMove: DragMove(static_cast<QDropEvent&>(AEvent)); return true;
+    case QEvent::DragLeave:
+      FDropCursor = false;
+      FEdit->update();
+      return true;
+    case QEvent::Drop: Drop(static_cast<QDropEvent&>(AEvent)); return true;
+    default: return false;
+  }
+}
+
+// ---- Keyboard --------------------------------------------------------------------------------------
+
+void TMaskedEntry::KeyPress(const QKeyEvent& AEvent) {
+  if (FEdit->hasSelectedText()) return;
+  const QString Text = FEdit->text();
+  const int Cursor = FEdit->cursorPosition();
+  // Select the whole character; the line edit then deletes the selection.
+  if (AEvent.key() == Qt::Key_Delete && PairStartsAt(Text, Cursor)) FEdit->setSelection(Cursor, 2);
+  if (AEvent.key() == Qt::Key_Backspace && PairStartsAt(Text, Cursor - 2)) FEdit->setSelection(Cursor, -2);
+}
+
+// Moves a cursor that landed between the halves of a pair on in the direction it was going.
+void TMaskedEntry::Snap(int AOld, int ANew) {
+  if (!Masked() || !PairStartsAt(FEdit->text(), ANew - 1)) return;
+  const int Target = ANew > AOld ? ANew + 1 : ANew - 1;
+  if (FEdit->hasSelectedText()) {
+    const int Start = FEdit->selectionStart();
+    const int Anchor = Start == ANew ? FEdit->selectionEnd() : Start;
+    FEdit->setSelection(Anchor, Target - Anchor);
+  } else {
+    FEdit->setCursorPosition(Target);
+  }
+}
+
+// ---- Layout of the shown line ----------------------------------------------------------------------
+
+// One line of mask characters, laid out as the line edit lays out its own text.
+const QTextLayout& TMaskedEntry::Layout() {
+  const QString Shown = MaskedText(FEdit->text(), Mask());
+  if (FLayout && Shown == FLayoutText && FEdit->font() == FLayoutFont &&
+      FEdit->layoutDirection() == FLayoutDirection)
+    return *FLayout;
+  FLayoutText = Shown;
+  FLayoutFont = FEdit->font();
+  FLayoutDirection = FEdit->layoutDirection();
+  FLayout = std::make_unique<QTextLayout>(Shown, FLayoutFont);
+  QTextOption Option;
+  Option.setTextDirection(FLayoutDirection);
+  Option.setFlags(QTextOption::IncludeTrailingSpaces);
+  FLayout->setTextOption(Option);
+  FLayout->setCacheEnabled(true);
+  FLayout->beginLayout();
+  FLayout->createLine();
+  FLayout->endLayout();
+  return *FLayout;
+}
+
+QStyleOptionFrame TMaskedEntry::Panel() const {
+  QStyleOptionFrame Option;
+  TPanelAccess::Init(FEdit, &Option);
+  return Option;
+}
+
+// Where the text goes: the panel's contents less the edit's text margins.
+QRect TMaskedEntry::TextArea(const QStyleOptionFrame& APanel) const {
+  return FEdit->style()
+      ->subElementRect(QStyle::SE_LineEditContents, &APanel, FEdit)
+      .marginsRemoved(FEdit->textMargins());
+}
+
+// The UTF-16 position of the character boundary nearest to AX (edit coordinates).
+int TMaskedEntry::PositionAt(int AX) {
+  const QRect Area = TextArea(Panel());
+  const int Character = Layout().lineAt(0).xToCursor(AX - Area.x() - kHorizontalMargin + FScroll);
+  return PositionOfCharacter(FEdit->text(), Character);
+}
+
+// ---- Painting --------------------------------------------------------------------------------------
+
+// The line's box in the text area, at the edit's vertical alignment. Its height comes from the
+// mask, not from the password, so no character of it moves the line.
+QRect TMaskedEntry::LineRect(const QRect& AArea, const QString& AShown) const {
+  const QFontMetrics Metrics = FEdit->fontMetrics();
+  const int Height = std::max(Metrics.boundingRect(AShown).height(), Metrics.height());
+  int Top = AArea.y() + (AArea.height() - Height + 1) / 2;
+  const Qt::Alignment Alignment = QStyle::visualAlignment(FEdit->layoutDirection(), FEdit->alignment());
+  if (Alignment & Qt::AlignBottom) Top = AArea.y() + AArea.height() - Height - kVerticalMargin;
+  if (Alignment & Qt::AlignTop) Top = AArea.y() + kVerticalMargin;
+  return QRect(AArea.x() + kHorizontalMargin, Top, AArea.width() - 2 * kHorizontalMargin, Height);
+}
+
+// Keeps the cursor inside the line, and a line that fits at its alignment.
+void TMaskedEntry::ScrollToCursor(const QTextLine& ALine, int ACursor, const QRect& ALineRect) {
+  const int CursorX = qRound(ALine.cursorToX(ACursor));
+  const int WidthUsed = qRound(ALine.naturalTextWidth()) + 1;
+  const int Visible = ALineRect.width();
+  if (WidthUsed <= Visible) {
+    const Qt::Alignment Alignment = QStyle::visualAlignment(FEdit->layoutDirection(), FEdit->alignment());
+    FScroll = Alignment & Qt::AlignRight     ? WidthUsed - Visible + 1
+              : Alignment & Qt::AlignHCenter ? (WidthUsed - Visible) / 2
+                                             : 0;
+  } else if (CursorX - FScroll >= Visible) {
+    FScroll = CursorX - Visible + 1;
+  } else if (CursorX - FScroll < 0 && FScroll < WidthUsed) {
+    FScroll = CursorX;
+  } else if (WidthUsed - FScroll < Visible) {
+    FScroll = WidthUsed - Visible + 1;
+  } else {
+    FScroll = std::max(0, FScroll);
+  }
+}
+
+void TMaskedEntry::Paint() {
+  QPainter Painter(FEdit);
+  const QStyleOptionFrame PanelOption = Panel();
+  QStyle* Style = FEdit->style();
+  Style->drawPrimitive(QStyle::PE_PanelLineEdit, &PanelOption, &Painter, FEdit);
+  const QRect Area = TextArea(PanelOption);
+  Painter.setClipRect(Area);
+
+  const QString Text = FEdit->text();
+  const QTextLayout& Shown = Layout();
+  const QTextLine Line = Shown.lineAt(0);
+  const int Cursor = CharactersBefore(Text, FEdit->cursorPosition());
+  const QRect LineArea = LineRect(Area, Shown.text());
+  ScrollToCursor(Line, Cursor, LineArea);
+  const QPoint Origin =
+      LineArea.topLeft() - QPoint(FScroll, qRound(Line.ascent()) - FEdit->fontMetrics().ascent());
+
+  const QPalette Palette = FEdit->palette();
+  Painter.setPen(Palette.text().color());
+  QList<QTextLayout::FormatRange> Selections;
+  if (FEdit->hasSelectedText()) {
+    QTextLayout::FormatRange Selection;
+    Selection.start = CharactersBefore(Text, FEdit->selectionStart());
+    Selection.length = CharactersBefore(Text, FEdit->selectionEnd()) - Selection.start;
+    Selection.format.setBackground(Palette.brush(QPalette::Highlight));
+    Selection.format.setForeground(Palette.brush(QPalette::HighlightedText));
+    Selections.append(Selection);
+  }
+  Shown.draw(&Painter, Origin, Selections, Area);
+  if ((FCursorOn || FDropCursor) && !FEdit->isReadOnly())
+    Shown.drawCursor(&Painter, Origin, Cursor,
+                     Style->pixelMetric(QStyle::PM_TextCursorWidth, &PanelOption, FEdit));
+}
+
+// ---- Mouse and drops -------------------------------------------------------------------------------
+
+// Puts the cursor at APosition; with AMark the selection runs from its anchor to there.
+void TMaskedEntry::MoveCursor(int APosition, bool AMark) {
+  if (!AMark) {
+    FEdit->setCursorPosition(APosition);
+    FEdit->deselect();
+    return;
+  }
+  int Anchor = FEdit->cursorPosition();
+  if (FEdit->hasSelectedText())
+    Anchor = FEdit->selectionStart() == Anchor ? FEdit->selectionEnd() : FEdit->selectionStart();
+  FEdit->setSelection(Anchor, APosition - Anchor);
+}
+
+void TMaskedEntry::MousePress(const QMouseEvent& AEvent) {
+  const QPoint At = AEvent.position().toPoint();
+  if (FSinceDoubleClick.isValid() && FSinceDoubleClick.elapsed() < QApplication::doubleClickInterval() &&
+      (At - FDoubleClickAt).manhattanLength() < QApplication::startDragDistance()) {
+    FSinceDoubleClick.invalidate();
+    FEdit->selectAll();
+    return;
+  }
+  MoveCursor(PositionAt(At.x()), AEvent.modifiers() & Qt::ShiftModifier);
+}
+
+// Selects the word under the mouse, as the line edit finds words in the mask it shows.
+void TMaskedEntry::MouseDoubleClick(const QMouseEvent& AEvent) {
+  const QString Text = FEdit->text();
+  const QTextLayout& Shown = Layout();
+  const int Count = CharactersBefore(Text, static_cast<int>(Text.size()));
+  const int At = CharactersBefore(Text, PositionAt(qRound(AEvent.position().x())));
+  const int Start = Shown.previousCursorPosition(std::min(At + 1, Count), QTextLayout::SkipWords);
+  const int End = Shown.nextCursorPosition(Start, QTextLayout::SkipWords);
+  MoveCursor(PositionOfCharacter(Text, Start), false);
+  MoveCursor(PositionOfCharacter(Text, End), true);
+  FSinceDoubleClick.start();
+  FDoubleClickAt = AEvent.position().toPoint();
+}
+
+void TMaskedEntry::DragMove(QDropEvent& AEvent) {
+  if (FEdit->isReadOnly() || !AEvent.mimeData()->hasFormat(QStringLiteral("text/plain"))) {
+    AEvent.ignore();
+    return;
+  }
+  AEvent.acceptProposedAction();
+  MoveCursor(PositionAt(qRound(AEvent.position().x())), false);
+  FDropCursor = true;
+  FEdit->update();
+}
+
+void TMaskedEntry::Drop(QDropEvent& AEvent) {
+  FDropCursor = false;
+  const QString Dropped = AEvent.mimeData()->text();
+  if (Dropped.isNull() || FEdit->isReadOnly()) {
+    AEvent.ignore();
+    FEdit->update();
+    return;
+  }
+  MoveCursor(PositionAt(qRound(AEvent.position().x())), false);
+  AEvent.acceptProposedAction();
+  FEdit->insert(Dropped);
+}
+
+// ---- Cursor blinking -------------------------------------------------------------------------------
+
+// The cursor shows at once after focus, a move or an edit, then blinks at the system's rate.
+void TMaskedEntry::ShowCursor() {
+  FEdit->update();
+  if (!Masked() || !FEdit->hasFocus()) return;
+  FCursorOn = true;
+  const int FlashTime = QApplication::cursorFlashTime();
+  if (FlashTime > 0)
+    FBlinkTimer.start(FlashTime / 2);
+  else
+    FBlinkTimer.stop();
+}
+
+void TMaskedEntry::HideCursor() {
+  FBlinkTimer.stop();
+  FCursorOn = false;
+  FEdit->update();
+}
+
+void TMaskedEntry::Blink() {
+  if (!Masked() || !FEdit->hasFocus()) return HideCursor();
+  FCursorOn = !FCursorOn;
+  FEdit->update();
+}
+
+}  // namespace
+
+void MaskWholeCharacters(QLineEdit* AEdit) {
+  static const char* const Marker = "BrovikMaskedEntry";
+  if (AEdit->property(Marker).toBool()) return;
+  AEdit->setProperty(Marker, true);
+  new TMaskedEntry(AEdit);
+}
+
+QString MaskedText(const QString& AText, QChar AMask) {
+  return QString(CharactersBefore(AText, static_cast<int>(AText.size())), AMask);
+}
+
+}  // namespace qtbackend

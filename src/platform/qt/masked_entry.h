@@ -1,0 +1,20 @@
+// Inside the layer only: the masked (password) mode of a line edit.
+#pragma once
+
+#include <QChar>
+#include <QString>
+
+class QLineEdit;
+
+namespace qtbackend {
+
+// Makes AEdit, whenever it is in password mode, work on whole characters: it shows one mask
+// character per character of its text, and its cursor, selections and deletions never split a
+// character outside the basic plane. (Qt's masked line edit counts UTF-16 units, so such a
+// character would show two masks and could be cut in half.) Calling it again does nothing.
+void MaskWholeCharacters(QLineEdit* AEdit);
+
+// What a masked entry shows for AText: AMask once per character.
+QString MaskedText(const QString& AText, QChar AMask);
+
+}  // namespace qtbackend
