@@ -20,26 +20,22 @@ constexpr int32_t kBaseRecommendedSymbolHeight = 60;
 constexpr int32_t kSquareRecommendedScale = 0;
 constexpr int32_t kSquareRecommendedSymbolHeight = 0;
 
-const TBarcodeClassInfo kCustomBarcodeInfo{"TCustomBarcode",
-                                           TBarcodeCustomBase::GetControlClassDefaultSize(),
+const TBarcodeClassInfo kCustomBarcodeInfo{TBarcodeCustomBase::GetControlClassDefaultSize(),
                                            kBaseRecommendedScale,
                                            kBaseRecommendedSymbolHeight,
                                            bctCode11,
                                            {}};
-const TBarcodeClassInfo kSimpleBarcodeInfo{"TSimpleBarcode",
-                                           TBarcodeCustomBase::GetControlClassDefaultSize(),
+const TBarcodeClassInfo kSimpleBarcodeInfo{TBarcodeCustomBase::GetControlClassDefaultSize(),
                                            kBaseRecommendedScale,
                                            kBaseRecommendedSymbolHeight,
                                            bctCode11,
                                            {}};
-const TBarcodeClassInfo kBarcodeSquareInfo{"TBarcodeSquare",
-                                           TBarcodeSquare::GetControlClassDefaultSize(),
+const TBarcodeClassInfo kBarcodeSquareInfo{TBarcodeSquare::GetControlClassDefaultSize(),
                                            kSquareRecommendedScale,
                                            kSquareRecommendedSymbolHeight,
                                            bctCode11,
                                            {}};
-const TBarcodeClassInfo kBarcodeQRInfo{"TBarcodeQR",
-                                       TBarcodeSquare::GetControlClassDefaultSize(),
+const TBarcodeClassInfo kBarcodeQRInfo{TBarcodeSquare::GetControlClassDefaultSize(),
                                        kSquareRecommendedScale,
                                        kSquareRecommendedSymbolHeight,
                                        bctQR,
@@ -239,15 +235,33 @@ void TBarcodeCustomBase::SetWhitespaceWidth(int32_t AValue) {
 
 TBarcodeCustomText::TBarcodeCustomText(TComponent* AOwner, const TBarcodeClassInfo& AClassInfo)
     : TBarcodeCustomBase(AOwner, AClassInfo) {
-  FText = GetSampleText();
+  StoreSampleText();
   FShowHumanReadableText = true;
 }
 
-std::string TBarcodeCustomText::GetSampleText() { return ClassInfo().ClassName; }
+std::string TBarcodeCustomText::GetSampleText() const { return ClassName(); }
+
+void TBarcodeCustomText::StoreSampleText() {
+  FText = GetSampleText();
+  FSampleTextClass = &typeid(*this);
+}
+
+const std::string& TBarcodeCustomText::Text() const {
+  if (FSampleTextClass != nullptr && *FSampleTextClass != typeid(*this)) {
+    FText = GetSampleText();
+    FSampleTextClass = &typeid(*this);
+  }
+  return FText;
+}
 
 void TBarcodeCustomText::SetText(const std::string& AValue) {
-  if (FText == AValue) return;
-  FText = AValue.empty() ? GetSampleText() : AValue;
+  if (Text() == AValue) return;
+  if (AValue.empty()) {
+    StoreSampleText();
+  } else {
+    FText = AValue;
+    FSampleTextClass = nullptr;
+  }
   SetLastErrorString(std::string());
   GenerateAndInvalidate();
 }
@@ -269,7 +283,7 @@ TCustomBarcode::TCustomBarcode(TComponent* AOwner, const TBarcodeClassInfo& ACla
 
 void TCustomBarcode::Generate() {
   DeleteSymbol();
-  if (FText.empty()) return;
+  if (Text().empty()) return;
   const int32_t symbology = GetSymbology(FBarcodeType);
   if (symbology == -1) throw Exception("Barcode type not supported.");
   bc_symbol* symbol = SYMBOL_CREATE();
@@ -314,7 +328,7 @@ TSimpleBarcode::TSimpleBarcode(TComponent* AOwner, const TBarcodeClassInfo& ACla
     : TCustomBarcode(AOwner, AClassInfo) {
   FAddCheckSum = true;
   FDisplayCheckSum = false;
-  FText = GetSampleText();
+  StoreSampleText();
 }
 
 void TSimpleBarcode::SetAddCheckSum(bool AValue) {
@@ -536,7 +550,7 @@ void TSimpleBarcode::Paint() {
   canvas.Brush().SetColor(ResolveColor(Color(), dctBrush));
   canvas.FillRect(0, 0, ClientWidth(), ClientHeight());
   bc_symbol* symbol = SymbolRecord();
-  if (symbol == nullptr || FText.empty()) return;
+  if (symbol == nullptr || Text().empty()) return;
   // Also a failed encoding gets its rendering, before the status is looked at.
   if (symbol->rendered == nullptr) Render(ClientWidth(), ClientHeight());
   if (FErrorCode > 2) {
@@ -702,9 +716,10 @@ void TBarcodeQR::UpdateECCLevel() { SymbolRecord()->option_1 = static_cast<int32
 int32_t TBarcodeQR::InternalGenerate() {
   UpdateECCLevel();
   // The text's UTF-8 bytes as they are; Generate never gets here with an empty text.
+  const std::string& text = Text();
   const auto length = static_cast<int32_t>(
-      std::min<size_t>(FText.size(), static_cast<size_t>(std::numeric_limits<int32_t>::max())));
-  return QR_CODE(SymbolRecord(), reinterpret_cast<const uint8_t*>(FText.data()), length);
+      std::min<size_t>(text.size(), static_cast<size_t>(std::numeric_limits<int32_t>::max())));
+  return QR_CODE(SymbolRecord(), reinterpret_cast<const uint8_t*>(text.data()), length);
 }
 
 // ---- Registration with the form reader -------------------------------------------------------------

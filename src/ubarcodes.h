@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 
 #include "classes.h"
 #include "controls.h"
@@ -49,9 +50,9 @@ int32_t GetTextHeight(const TFont& AFont);
 int32_t FontSizeFromFontData(int32_t AHeight, int32_t APixelsPerInch);
 
 // What the base constructors need to know about the class actually being built. C++ runs a base
-// constructor as the base class, so the final class hands its facts down explicitly.
+// constructor as the base class, so the final class hands its facts down explicitly. (The class
+// name needs no entry: the sample text follows the object's own class, see TBarcodeCustomText.)
 struct TBarcodeClassInfo {
-  const char* ClassName;            // also the sample text
   TSize DefaultSize;                // GetControlClassDefaultSize of the class
   int32_t RecommendedScale;         // what its SetRecommendedSymbolSizeParams puts in FScale
   int32_t RecommendedSymbolHeight;  // ... and in FSymbolHeight
@@ -135,9 +136,12 @@ class TBarcodeCustomBase : public TGraphicControl {
   int32_t FWhitespaceWidth = 0;
 };
 
+// The text to encode. A control starts with its sample text, the name of its class ("TBarcodeQR",
+// or the name of a class derived from it).
 class TBarcodeCustomText : public TBarcodeCustomBase {
  public:
-  const std::string& Text() const { return FText; }
+  // Never empty once the control is constructed.
+  const std::string& Text() const;
   void SetText(const std::string& AValue);
   bool ShowHumanReadableText() const { return FShowHumanReadableText; }
   void SetShowHumanReadableText(bool AValue);
@@ -145,17 +149,22 @@ class TBarcodeCustomText : public TBarcodeCustomBase {
  protected:
   TBarcodeCustomText(TComponent* AOwner, const TBarcodeClassInfo& AClassInfo);
 
-  virtual std::string GetSampleText();
+  virtual std::string GetSampleText() const;
 
   // The platform's own text access reaches the barcode text.
-  std::string RealGetText() const override { return FText; }
+  std::string RealGetText() const override { return Text(); }
   void RealSetText(const std::string& AValue) override { SetText(AValue); }
 
+  // Stores the sample text directly, without generating (the constructors' way).
+  void StoreSampleText();
   void WriteShowHumanReadableText(bool AValue) { FShowHumanReadableText = AValue; }
 
-  std::string FText;
-
  private:
+  // While FText holds a sample text, the class it names; none once it holds a text of its own. A
+  // sample text stored by a base constructor names that base (C++ builds an object base first), so
+  // it is renamed after the object's own class when it is next read.
+  mutable std::string FText;
+  mutable const std::type_info* FSampleTextClass = nullptr;
   bool FShowHumanReadableText = false;
 };
 
