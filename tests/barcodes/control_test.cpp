@@ -256,12 +256,35 @@ TEST(Setters, ResizeNotificationMakesANewRecordWithoutARepaintOfItsOwn) {
   const bc_symbol* before = qr.Symbol();
   ASSERT_NE(before, nullptr);
   const_cast<bc_symbol*>(before)->rendered = new bc_render{};  // a rendering of the old size
+  qr.SetLastErrorString("earlier message");
   qr.ResetCounts();
   qr.DoOnResize();
   EXPECT_EQ(qr.Generations, 1);
   EXPECT_EQ(qr.Invalidates, 0);
   ASSERT_NE(qr.Symbol(), nullptr);
   EXPECT_EQ(qr.Symbol()->rendered, nullptr);
+  // The resize encodes without clearing the message first, and a successful encoding sets none.
+  EXPECT_EQ(qr.ErrorString(), "earlier message");
+}
+
+TEST(Setters, AutoSizeFollowsSuccessfulEncodingsOnly) {
+  TForm form(nullptr);
+  auto* qr = new TProbeQR(&form);
+  qr->SetParent(&form);
+  form.SetBounds(0, 0, 300, 300);
+  form.Show();
+  qr->SetScale(3);
+  qr->SetAutoSize(true);
+  qr->SetText(TextForModules(21));
+  EXPECT_EQ(qr->Width(), 3 * 21 + 8);
+  // A failed encoding leaves the size alone (its empty symbol would ask for 8 x 8).
+  qr->SetText(std::string(3000, 'a'));
+  ASSERT_EQ(qr->ErrorCode(), ERROR_TOO_LONG);
+  EXPECT_EQ(qr->Width(), 3 * 21 + 8);
+  EXPECT_EQ(qr->Height(), 3 * 21 + 8);
+  qr->SetText(TextForModules(25));
+  EXPECT_EQ(qr->Width(), 3 * 25 + 8);
+  form.Hide();
 }
 
 TEST(Setters, ResizeOfAShownControlRegenerates) {

@@ -36,6 +36,7 @@ class TProbeQR : public TBarcodeQR {
   }
 
   void WriteScaleForTest(int32_t AValue) { WriteScale(AValue); }
+  using TBarcodeQR::SetLastErrorString;
 
   TRect LastDrawingArea{};  // the canvas area of the last drawing (a paint's bitmap)
   void DrawBarcode(TBasicBarcodeDrawer& ADrawer, double AFactor) override {
