@@ -9,6 +9,7 @@
 #include <ostream>
 #include <string>
 
+#include "expected_message.h"
 #include "support.h"
 #include "symbol_helper.h"
 
@@ -258,22 +259,6 @@ TEST(Painting, SystemColoursAreResolved) {
   EXPECT_EQ(DecodeQr(screen), qr.Text());
 }
 
-// The message the control must show for a failed encoding, drawn independently.
-void PaintExpectedMessage(TProbeQR& AControl, TBitmap& ABitmap) {
-  ABitmap.SetSize(AControl.Width(), AControl.Height());
-  TCanvas& canvas = ABitmap.Canvas();
-  canvas.Brush().SetColor(ColorToRGB(AControl.Color()));
-  canvas.FillRect(0, 0, AControl.Width(), AControl.Height());
-  TTextStyle style = canvas.TextStyle();
-  style.Alignment = taCenter;
-  style.Layout = tlCenter;
-  style.SingleLine = false;
-  style.Wordbreak = true;
-  canvas.Font().Assign(AControl.Font());
-  canvas.TextRect(Rect(0, 0, AControl.Width(), AControl.Height()), 0, 0,
-                  "Error: \r\n" + AControl.ErrorString(), style);
-}
-
 TEST(Painting, ErrorMessageInPlaceOfTheSymbolThenTheSymbolAgain) {
   for (const int32_t side : {448, 150}) {
     TProbeQR qr(nullptr);
@@ -285,7 +270,7 @@ TEST(Painting, ErrorMessageInPlaceOfTheSymbolThenTheSymbolAgain) {
 
     TBitmap screen, expected;
     PaintToBitmap(qr, screen);
-    PaintExpectedMessage(qr, expected);
+    PaintExpectedMessage(qr, qr.ErrorString(), expected);
     int32_t ink = 0, firstRow = side, lastRow = -1;
     for (int32_t y = 0; y < side; ++y)
       for (int32_t x = 0; x < side; ++x) {
