@@ -20,26 +20,22 @@ constexpr int32_t kBaseRecommendedSymbolHeight = 60;
 constexpr int32_t kSquareRecommendedScale = 0;
 constexpr int32_t kSquareRecommendedSymbolHeight = 0;
 
-const TBarcodeClassInfo kCustomBarcodeInfo{"TCustomBarcode",
-                                           TBarcodeCustomBase::GetControlClassDefaultSize(),
+const TBarcodeClassInfo kCustomBarcodeInfo{TBarcodeCustomBase::GetControlClassDefaultSize(),
                                            kBaseRecommendedScale,
                                            kBaseRecommendedSymbolHeight,
                                            bctCode11,
                                            {}};
-const TBarcodeClassInfo kSimpleBarcodeInfo{"TSimpleBarcode",
-                                           TBarcodeCustomBase::GetControlClassDefaultSize(),
+const TBarcodeClassInfo kSimpleBarcodeInfo{TBarcodeCustomBase::GetControlClassDefaultSize(),
                                            kBaseRecommendedScale,
                                            kBaseRecommendedSymbolHeight,
                                            bctCode11,
                                            {}};
-const TBarcodeClassInfo kBarcodeSquareInfo{"TBarcodeSquare",
-                                           TBarcodeSquare::GetControlClassDefaultSize(),
+const TBarcodeClassInfo kBarcodeSquareInfo{TBarcodeSquare::GetControlClassDefaultSize(),
                                            kSquareRecommendedScale,
                                            kSquareRecommendedSymbolHeight,
                                            bctCode11,
                                            {}};
-const TBarcodeClassInfo kBarcodeQRInfo{"TBarcodeQR",
-                                       TBarcodeSquare::GetControlClassDefaultSize(),
+const TBarcodeClassInfo kBarcodeQRInfo{TBarcodeSquare::GetControlClassDefaultSize(),
                                        kSquareRecommendedScale,
                                        kSquareRecommendedSymbolHeight,
                                        bctQR,
@@ -59,6 +55,37 @@ constexpr std::array<int32_t, bctMaxicode + 1> kSymbologies = {
     BARCODE_PDF417TRUNC, BARCODE_MICROPDF417, BARCODE_QRCODE,     BARCODE_MICROQR,     BARCODE_AZTEC,
     BARCODE_AZRUNE,      BARCODE_DATAMATRIX,  BARCODE_MAXICODE,
 };
+
+// Quiet zones wider than this are laid out this wide. A control less than 2^23 pixels across shows
+// the same either way: the picture still covers it, with the symbol centred. In return the picture
+// stays within the whole numbers that the rendering's single-precision coordinates hold exactly
+// (a picture larger still comes only from modules so large that no edge of them shows).
+constexpr int64_t kWidestQuietZone = int64_t{1} << 22;
+
+int64_t QuietZone(int64_t AWidth) { return std::min(AWidth, kWidestQuietZone); }
+
+// A length that must be stored in 32 bits (a preferred size, an area to lay out for).
+int32_t Pinned32(int64_t AValue) {
+  return static_cast<int32_t>(
+      std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+// Where a picture APicture pixels long, centred on a client side AClient pixels long, meets the
+// client: client pixels First to First + Length - 1, the picture starting at Start relative to First.
+struct TShownSpan {
+  int32_t First = 0;
+  int32_t Length = 0;
+  int64_t Start = 0;
+};
+
+TShownSpan ShownSpan(int64_t APicture, int32_t AClient) {
+  const int64_t client = std::max(AClient, 0);
+  // Truncating division: an odd pixel of free space or overlap falls to the right and bottom.
+  const int64_t start = (client - APicture) / 2;
+  const int64_t first = std::clamp<int64_t>(start, 0, client);
+  const int64_t last = std::clamp<int64_t>(start + APicture, first, client);
+  return {static_cast<int32_t>(first), static_cast<int32_t>(last - first), start - first};
+}
 
 // Keeps the nesting count of the base paint right on every way out.
 class TPaintNesting {
@@ -239,15 +266,33 @@ void TBarcodeCustomBase::SetWhitespaceWidth(int32_t AValue) {
 
 TBarcodeCustomText::TBarcodeCustomText(TComponent* AOwner, const TBarcodeClassInfo& AClassInfo)
     : TBarcodeCustomBase(AOwner, AClassInfo) {
-  FText = GetSampleText();
+  StoreSampleText();
   FShowHumanReadableText = true;
 }
 
-std::string TBarcodeCustomText::GetSampleText() { return ClassInfo().ClassName; }
+std::string TBarcodeCustomText::GetSampleText() const { return ClassName(); }
+
+void TBarcodeCustomText::StoreSampleText() {
+  FText = GetSampleText();
+  FSampleTextClass = &typeid(*this);
+}
+
+const std::string& TBarcodeCustomText::Text() const {
+  if (FSampleTextClass != nullptr && *FSampleTextClass != typeid(*this)) {
+    FText = GetSampleText();
+    FSampleTextClass = &typeid(*this);
+  }
+  return FText;
+}
 
 void TBarcodeCustomText::SetText(const std::string& AValue) {
-  if (FText == AValue) return;
-  FText = AValue.empty() ? GetSampleText() : AValue;
+  if (Text() == AValue) return;
+  if (AValue.empty()) {
+    StoreSampleText();
+  } else {
+    FText = AValue;
+    FSampleTextClass = nullptr;
+  }
   SetLastErrorString(std::string());
   GenerateAndInvalidate();
 }
@@ -269,7 +314,7 @@ TCustomBarcode::TCustomBarcode(TComponent* AOwner, const TBarcodeClassInfo& ACla
 
 void TCustomBarcode::Generate() {
   DeleteSymbol();
-  if (FText.empty()) return;
+  if (Text().empty()) return;
   const int32_t symbology = GetSymbology(FBarcodeType);
   if (symbology == -1) throw Exception("Barcode type not supported.");
   bc_symbol* symbol = SYMBOL_CREATE();
@@ -314,7 +359,7 @@ TSimpleBarcode::TSimpleBarcode(TComponent* AOwner, const TBarcodeClassInfo& ACla
     : TCustomBarcode(AOwner, AClassInfo) {
   FAddCheckSum = true;
   FDisplayCheckSum = false;
-  FText = GetSampleText();
+  StoreSampleText();
 }
 
 void TSimpleBarcode::SetAddCheckSum(bool AValue) {
@@ -342,35 +387,39 @@ int32_t TSimpleBarcode::InternalGenerate() {
 
 // ---- Sizing ----
 
+TSimpleBarcode::TLayout TSimpleBarcode::Layout(int32_t AFactor) {
+  TLayout l;
+  CalcSize(AFactor, l.TotalWidth, l.TotalHeight, l.SymbolWidth, l.SymbolHeight, l.TextWidth, l.TextHeight,
+           l.BorderWidth, l.WhitespaceWidth);
+  return l;
+}
+
 int32_t TSimpleBarcode::CalcFactor(int32_t AWidth, int32_t /*AHeight*/) {
-  int32_t totalWidth = 0, totalHeight = 0, symbolWidth = 0, symbolHeight = 0;
-  int32_t textWidth = 0, textHeight = 0, borderWidth = 0, whitespaceWidth = 0;
-  CalcSize(1, totalWidth, totalHeight, symbolWidth, symbolHeight, textWidth, textHeight, borderWidth,
-           whitespaceWidth);
+  const int64_t totalWidth = Layout(1).TotalWidth;
   // A picture without any width at factor 1 (no modules, no quiet zone) fits any factor.
   if (totalWidth == 0) return 1;
-  const int32_t factor = AWidth / totalWidth;
+  const int32_t factor = Pinned32(AWidth / totalWidth);
   return factor == 0 ? 1 : factor;
 }
 
-void TSimpleBarcode::CalcSize(int32_t AFactor, int32_t& ATotalWidth, int32_t& ATotalHeight,
-                              int32_t& ASymbolWidth, int32_t& ASymbolHeight, int32_t& ATextWidth,
-                              int32_t& ATextHeight, int32_t& ABorderWidth, int32_t& AWhitespaceWidth) {
+void TSimpleBarcode::CalcSize(int32_t AFactor, int64_t& ATotalWidth, int64_t& ATotalHeight,
+                              int64_t& ASymbolWidth, int64_t& ASymbolHeight, int64_t& ATextWidth,
+                              int64_t& ATextHeight, int64_t& ABorderWidth, int64_t& AWhitespaceWidth) {
   const bc_symbol* symbol = SymbolRecord();
   ATextWidth = 0;
   ATextHeight = 0;
   if (ShowHumanReadableText() && symbol != nullptr) {
     const std::string text = symbol->GetText();
-    if (!text.empty()) GetTextSize(text, ATextWidth, ATextHeight);
+    int32_t textWidth = 0, textHeight = 0;
+    if (!text.empty()) GetTextSize(text, textWidth, textHeight);
+    ATextWidth = textWidth;
+    ATextHeight = textHeight;
   }
-  ASymbolWidth = AFactor * (symbol != nullptr ? symbol->width : 0);
-  if (BearerBarMode() != bbmNone) {
-    ABorderWidth = AFactor * Margin();
-    AWhitespaceWidth = AFactor * WhitespaceWidth();
-  } else {
-    ABorderWidth = Margin();
-    AWhitespaceWidth = WhitespaceWidth();
-  }
+  ASymbolWidth = int64_t{AFactor} * (symbol != nullptr ? symbol->width : 0);
+  // Bearer bars and boxes scale the quiet zones with the modules.
+  const int64_t scaling = BearerBarMode() != bbmNone ? AFactor : 1;
+  ABorderWidth = QuietZone(scaling * Margin());
+  AWhitespaceWidth = QuietZone(scaling * WhitespaceWidth());
   ATotalWidth = ASymbolWidth + 2 * AWhitespaceWidth;
   if (BearerBarMode() == bbmBox) ATotalWidth += 2 * ABorderWidth;
   if (SymbolHeight() != 0) {
@@ -386,7 +435,7 @@ void TSimpleBarcode::CalcSize(int32_t AFactor, int32_t& ATotalWidth, int32_t& AT
   }
 }
 
-int32_t TSimpleBarcode::CalcSymbolStart(int32_t ABorderWidth, int32_t AWhiteSpaceWidth) {
+int64_t TSimpleBarcode::CalcSymbolStart(int64_t ABorderWidth, int64_t AWhiteSpaceWidth) {
   return BearerBarMode() == bbmBox ? AWhiteSpaceWidth + ABorderWidth : AWhiteSpaceWidth;
 }
 
@@ -404,12 +453,9 @@ void TSimpleBarcode::CalculatePreferredSize(int32_t& PreferredWidth, int32_t& Pr
                                             bool WithThemeSpace) {
   TCustomBarcode::CalculatePreferredSize(PreferredWidth, PreferredHeight, WithThemeSpace);
   if (Scale() == 0 || SymbolHeight() == 0 || SymbolRecord() == nullptr) return;
-  int32_t totalWidth = 0, totalHeight = 0, symbolWidth = 0, symbolHeight = 0;
-  int32_t textWidth = 0, textHeight = 0, borderWidth = 0, whitespaceWidth = 0;
-  CalcSize(Scale(), totalWidth, totalHeight, symbolWidth, symbolHeight, textWidth, textHeight, borderWidth,
-           whitespaceWidth);
-  PreferredWidth = totalWidth;
-  PreferredHeight = totalHeight;
+  const TLayout layout = Layout(Scale());
+  PreferredWidth = Pinned32(layout.TotalWidth);
+  PreferredHeight = Pinned32(layout.TotalHeight);
 }
 
 // ---- Rendering ----
@@ -422,47 +468,47 @@ void TSimpleBarcode::Render(int32_t AWidth, int32_t AHeight) {
   symbol->rendered = new bc_render{};
 
   const int32_t factor = Scale() > 0 ? Scale() : CalcFactor(AWidth, AHeight);
-  int32_t totalWidth = 0, totalHeight = 0, symbolWidth = 0, symbolHeight = 0;
-  int32_t textWidth = 0, textHeight = 0, borderWidth = 0, whitespaceWidth = 0;
-  CalcSize(factor, totalWidth, totalHeight, symbolWidth, symbolHeight, textWidth, textHeight, borderWidth,
-           whitespaceWidth);
+  const TLayout layout = Layout(factor);
 
-  int32_t pictureWidth = totalWidth;
-  int32_t symbolLeft = 0;
-  if (textWidth > totalWidth) {
+  int64_t pictureWidth = layout.TotalWidth;
+  int64_t symbolLeft = 0;
+  if (layout.TextWidth > layout.TotalWidth) {
     // The text is wider than the symbol: centre the symbol under it.
-    pictureWidth = textWidth;
-    symbolLeft = (textWidth - symbolWidth) / 2;
+    pictureWidth = layout.TextWidth;
+    symbolLeft = (layout.TextWidth - layout.SymbolWidth) / 2;
   } else {
-    symbolLeft = CalcSymbolStart(borderWidth, whitespaceWidth);
+    symbolLeft = CalcSymbolStart(layout.BorderWidth, layout.WhitespaceWidth);
   }
-  const int32_t pictureHeight = totalHeight;
+  const int64_t pictureHeight = layout.TotalHeight;
 
-  RenderSymbol(symbolLeft, borderWidth, symbolWidth, symbolHeight, textHeight, factor);
-  if (ShowHumanReadableText()) RenderText(symbolWidth, symbolLeft, totalHeight - textHeight);
+  RenderSymbol(symbolLeft, layout.BorderWidth, layout.SymbolWidth, layout.SymbolHeight, layout.TextHeight,
+               factor);
+  if (ShowHumanReadableText())
+    RenderText(layout.SymbolWidth, symbolLeft, layout.TotalHeight - layout.TextHeight);
   PBcRenderLine last = GetLastLine();
-  if (BearerBarMode() != bbmNone) RenderBearerBars(pictureWidth, symbolHeight, borderWidth, last);
-  if (BearerBarMode() == bbmBox) RenderBox(pictureWidth, symbolHeight, borderWidth, last);
+  if (BearerBarMode() != bbmNone)
+    RenderBearerBars(pictureWidth, layout.SymbolHeight, layout.BorderWidth, last);
+  if (BearerBarMode() == bbmBox) RenderBox(pictureWidth, layout.SymbolHeight, layout.BorderWidth, last);
   symbol->rendered->exact_width = static_cast<float>(pictureWidth);
   symbol->rendered->exact_height = static_cast<float>(pictureHeight);
 }
 
-void TSimpleBarcode::RenderSymbol(int32_t xLeft, int32_t yTop, int32_t /*ASymbolWidth*/,
-                                  int32_t ASymbolHeight, int32_t /*ATextHeight*/, int32_t AFactor) {
+void TSimpleBarcode::RenderSymbol(int64_t xLeft, int64_t yTop, int64_t /*ASymbolWidth*/,
+                                  int64_t ASymbolHeight, int64_t /*ATextHeight*/, int32_t AFactor) {
   bc_symbol* symbol = SymbolRecord();
   PBcRenderLine last = GetLastLine();
   int64_t total = 0;
   for (int32_t r = 0; r < symbol->rows; ++r) total += symbol->row_height[r];
 
-  int32_t y = yTop;
+  int64_t y = yTop;
   for (int32_t r = 0; r < symbol->rows; ++r) {
-    // Rounded shares are not corrected to add up: the symbol may come out a pixel short or long.
-    const int32_t h =
-        total == 0
-            ? ASymbolHeight / symbol->rows
-            : RoundToPixel(static_cast<double>(static_cast<int64_t>(symbol->row_height[r]) * ASymbolHeight) /
-                           static_cast<double>(total));
-    int32_t x = xLeft;
+    // Rounded shares are not corrected to add up: the symbol may come out a pixel short or long. The
+    // product in double precision is the exact one, rounded once, like a 64-bit product turned double.
+    const int64_t h = total == 0
+                          ? ASymbolHeight / symbol->rows
+                          : RoundToPixel64(static_cast<double>(symbol->row_height[r]) *
+                                           static_cast<double>(ASymbolHeight) / static_cast<double>(total));
+    int64_t x = xLeft;
     bool dark = MODULE_IS_SET(symbol, r, 0);
     int32_t i = 0;
     while (i < symbol->width) {
@@ -473,18 +519,18 @@ void TSimpleBarcode::RenderSymbol(int32_t xLeft, int32_t yTop, int32_t /*ASymbol
         RENDER_PLOT_ADD_LINE(
             symbol,
             RENDER_PLOT_CREATE_LINE(static_cast<float>(x), static_cast<float>(y),
-                                    static_cast<float>(run * AFactor), static_cast<float>(h)),
+                                    static_cast<float>(int64_t{run} * AFactor), static_cast<float>(h)),
             last);
       }
       i += run;
-      x += run * AFactor;
+      x += int64_t{run} * AFactor;
       dark = !dark;
     }
     y += h;
   }
 }
 
-void TSimpleBarcode::RenderText(int32_t ASymbolWidth, int32_t ASymbolStart, int32_t ATextPos) {
+void TSimpleBarcode::RenderText(int64_t ASymbolWidth, int64_t ASymbolStart, int64_t ATextPos) {
   bc_symbol* symbol = SymbolRecord();
   // GetText stops at the field's end even when the encoder left no NUL in it.
   const std::string text = symbol->GetText();
@@ -494,7 +540,7 @@ void TSimpleBarcode::RenderText(int32_t ASymbolWidth, int32_t ASymbolStart, int3
                          0.0f, 0.0f, last);
 }
 
-void TSimpleBarcode::RenderBearerBars(int32_t AWidth, int32_t AHeight, int32_t ABorder,
+void TSimpleBarcode::RenderBearerBars(int64_t AWidth, int64_t AHeight, int64_t ABorder,
                                       PBcRenderLine& ALastLine) {
   bc_symbol* symbol = SymbolRecord();
   RENDER_PLOT_ADD_LINE(
@@ -506,7 +552,7 @@ void TSimpleBarcode::RenderBearerBars(int32_t AWidth, int32_t AHeight, int32_t A
                        ALastLine);
 }
 
-void TSimpleBarcode::RenderBox(int32_t AWidth, int32_t AHeight, int32_t ABorder, PBcRenderLine& ALastLine) {
+void TSimpleBarcode::RenderBox(int64_t AWidth, int64_t AHeight, int64_t ABorder, PBcRenderLine& ALastLine) {
   bc_symbol* symbol = SymbolRecord();
   const auto fullHeight = static_cast<float>(AHeight + 2 * ABorder);
   RENDER_PLOT_ADD_LINE(symbol, RENDER_PLOT_CREATE_LINE(0.0f, 0.0f, static_cast<float>(ABorder), fullHeight),
@@ -536,7 +582,7 @@ void TSimpleBarcode::Paint() {
   canvas.Brush().SetColor(ResolveColor(Color(), dctBrush));
   canvas.FillRect(0, 0, ClientWidth(), ClientHeight());
   bc_symbol* symbol = SymbolRecord();
-  if (symbol == nullptr || FText.empty()) return;
+  if (symbol == nullptr || Text().empty()) return;
   // Also a failed encoding gets its rendering, before the status is looked at.
   if (symbol->rendered == nullptr) Render(ClientWidth(), ClientHeight());
   if (FErrorCode > 2) {
@@ -560,22 +606,32 @@ void TSimpleBarcode::PaintErrorMessage() {
 
 void TSimpleBarcode::PaintSymbol() {
   const bc_render* rendering = SymbolRecord()->rendered;
-  const int32_t w = RoundToPixel(rendering->exact_width);
-  const int32_t h = RoundToPixel(rendering->exact_height);
-  // A picture without pixels (a margin negative enough to eat the symbol) shows nothing.
-  if (w <= 0 || h <= 0) return;
+  // The picture is centred on the control, and only the part of it that falls on the control goes
+  // into the bitmap: a huge Scale or Margin costs no more than the control's own size. A picture
+  // without pixels (a margin negative enough to eat the symbol) shows nothing.
+  const int64_t w = RoundToPixel64(rendering->exact_width);
+  const int64_t h = RoundToPixel64(rendering->exact_height);
+  const TShownSpan across = ShownSpan(w, ClientWidth());
+  const TShownSpan down = ShownSpan(h, ClientHeight());
+  if (across.Length <= 0 || down.Length <= 0) return;
   TBitmap bitmap;
-  bitmap.SetSize(w, h);
-  IntfPaintOnCanvas(bitmap.Canvas(), Rect(0, 0, w, h));
-  // Truncating division: an odd pixel of free space or overlap falls to the right and bottom.
-  Canvas().Draw((ClientWidth() - w) / 2, (ClientHeight() - h) / 2, bitmap);
+  bitmap.SetSize(across.Length, down.Length);
+  DrawRendering(bitmap.Canvas(), static_cast<double>(across.Start), static_cast<double>(down.Start),
+                static_cast<double>(across.Start + w), static_cast<double>(down.Start + h));
+  Canvas().Draw(across.First, down.First, bitmap);
 }
 
 void TSimpleBarcode::IntfPaintOnCanvas(TCanvas& aTargetCanvas, const TRect& aRect) {
   bc_symbol* symbol = SymbolRecord();
   if (symbol == nullptr) return;
-  if (symbol->rendered == nullptr) Render(aRect.Right - aRect.Left, aRect.Bottom - aRect.Top);
-  TCanvasBarcodeDrawer drawer(&aTargetCanvas, aRect.Left, aRect.Top, aRect.Right, aRect.Bottom);
+  if (symbol->rendered == nullptr)
+    Render(Pinned32(int64_t{aRect.Right} - aRect.Left), Pinned32(int64_t{aRect.Bottom} - aRect.Top));
+  DrawRendering(aTargetCanvas, aRect.Left, aRect.Top, aRect.Right, aRect.Bottom);
+}
+
+void TSimpleBarcode::DrawRendering(TCanvas& ACanvas, double ALeft, double ATop, double ARight,
+                                   double ABottom) {
+  TCanvasBarcodeDrawer drawer(&ACanvas, ALeft, ATop, ARight, ABottom);
   DrawBarcode(drawer, 1.0);
 }
 
@@ -651,22 +707,22 @@ int32_t TBarcodeSquare::CalcFactor(int32_t AWidth, int32_t AHeight) {
   return factor == 0 ? 1 : factor;
 }
 
-void TBarcodeSquare::CalcSize(int32_t AFactor, int32_t& ATotalWidth, int32_t& ATotalHeight,
-                              int32_t& ASymbolWidth, int32_t& ASymbolHeight, int32_t& ATextWidth,
-                              int32_t& ATextHeight, int32_t& ABorderWidth, int32_t& AWhitespaceWidth) {
+void TBarcodeSquare::CalcSize(int32_t AFactor, int64_t& ATotalWidth, int64_t& ATotalHeight,
+                              int64_t& ASymbolWidth, int64_t& ASymbolHeight, int64_t& ATextWidth,
+                              int64_t& ATextHeight, int64_t& ABorderWidth, int64_t& AWhitespaceWidth) {
   const bc_symbol* symbol = SymbolRecord();
   if (symbol == nullptr) return;
-  ABorderWidth = Margin();
+  ABorderWidth = QuietZone(Margin());
   AWhitespaceWidth = 0;
   ATextWidth = 0;
   ATextHeight = 0;
-  ASymbolWidth = AFactor * symbol->width;
+  ASymbolWidth = int64_t{AFactor} * symbol->width;
   ASymbolHeight = ASymbolWidth;
   ATotalWidth = ASymbolWidth + 2 * ABorderWidth;
   ATotalHeight = ATotalWidth;
 }
 
-int32_t TBarcodeSquare::CalcSymbolStart(int32_t ABorderWidth, int32_t /*AWhiteSpaceWidth*/) {
+int64_t TBarcodeSquare::CalcSymbolStart(int64_t ABorderWidth, int64_t /*AWhiteSpaceWidth*/) {
   return ABorderWidth;
 }
 
@@ -678,13 +734,9 @@ void TBarcodeSquare::CalculatePreferredSize(int32_t& PreferredWidth, int32_t& Pr
     PreferredHeight = ClassInfo().DefaultSize.cy;
     return;
   }
-  const int32_t factor = Scale() != 0 ? Scale() : CalcFactor(ClientWidth(), ClientHeight());
-  int32_t totalWidth = 0, totalHeight = 0, symbolWidth = 0, symbolHeight = 0;
-  int32_t textWidth = 0, textHeight = 0, borderWidth = 0, whitespaceWidth = 0;
-  CalcSize(factor, totalWidth, totalHeight, symbolWidth, symbolHeight, textWidth, textHeight, borderWidth,
-           whitespaceWidth);
-  PreferredWidth = totalWidth;
-  PreferredHeight = totalHeight;
+  const TLayout layout = Layout(Scale() != 0 ? Scale() : CalcFactor(ClientWidth(), ClientHeight()));
+  PreferredWidth = Pinned32(layout.TotalWidth);
+  PreferredHeight = Pinned32(layout.TotalHeight);
 }
 
 // ---- TBarcodeQR ------------------------------------------------------------------------------------
@@ -702,9 +754,10 @@ void TBarcodeQR::UpdateECCLevel() { SymbolRecord()->option_1 = static_cast<int32
 int32_t TBarcodeQR::InternalGenerate() {
   UpdateECCLevel();
   // The text's UTF-8 bytes as they are; Generate never gets here with an empty text.
+  const std::string& text = Text();
   const auto length = static_cast<int32_t>(
-      std::min<size_t>(FText.size(), static_cast<size_t>(std::numeric_limits<int32_t>::max())));
-  return QR_CODE(SymbolRecord(), reinterpret_cast<const uint8_t*>(FText.data()), length);
+      std::min<size_t>(text.size(), static_cast<size_t>(std::numeric_limits<int32_t>::max())));
+  return QR_CODE(SymbolRecord(), reinterpret_cast<const uint8_t*>(text.data()), length);
 }
 
 // ---- Registration with the form reader -------------------------------------------------------------

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <string>
+#include <typeinfo>
 
 #include "classes.h"
 #include "controls.h"
@@ -49,9 +50,9 @@ int32_t GetTextHeight(const TFont& AFont);
 int32_t FontSizeFromFontData(int32_t AHeight, int32_t APixelsPerInch);
 
 // What the base constructors need to know about the class actually being built. C++ runs a base
-// constructor as the base class, so the final class hands its facts down explicitly.
+// constructor as the base class, so the final class hands its facts down explicitly. (The class
+// name needs no entry: the sample text follows the object's own class, see TBarcodeCustomText.)
 struct TBarcodeClassInfo {
-  const char* ClassName;            // also the sample text
   TSize DefaultSize;                // GetControlClassDefaultSize of the class
   int32_t RecommendedScale;         // what its SetRecommendedSymbolSizeParams puts in FScale
   int32_t RecommendedSymbolHeight;  // ... and in FSymbolHeight
@@ -135,9 +136,12 @@ class TBarcodeCustomBase : public TGraphicControl {
   int32_t FWhitespaceWidth = 0;
 };
 
+// The text to encode. A control starts with its sample text, the name of its class ("TBarcodeQR",
+// or the name of a class derived from it).
 class TBarcodeCustomText : public TBarcodeCustomBase {
  public:
-  const std::string& Text() const { return FText; }
+  // Never empty once the control is constructed.
+  const std::string& Text() const;
   void SetText(const std::string& AValue);
   bool ShowHumanReadableText() const { return FShowHumanReadableText; }
   void SetShowHumanReadableText(bool AValue);
@@ -145,17 +149,22 @@ class TBarcodeCustomText : public TBarcodeCustomBase {
  protected:
   TBarcodeCustomText(TComponent* AOwner, const TBarcodeClassInfo& AClassInfo);
 
-  virtual std::string GetSampleText();
+  virtual std::string GetSampleText() const;
 
   // The platform's own text access reaches the barcode text.
-  std::string RealGetText() const override { return FText; }
+  std::string RealGetText() const override { return Text(); }
   void RealSetText(const std::string& AValue) override { SetText(AValue); }
 
+  // Stores the sample text directly, without generating (the constructors' way).
+  void StoreSampleText();
   void WriteShowHumanReadableText(bool AValue) { FShowHumanReadableText = AValue; }
 
-  std::string FText;
-
  private:
+  // While FText holds a sample text, the class it names; none once it holds a text of its own. A
+  // sample text stored by a base constructor names that base (C++ builds an object base first), so
+  // it is renamed after the object's own class when it is next read.
+  mutable std::string FText;
+  mutable const std::type_info* FSampleTextClass = nullptr;
   bool FShowHumanReadableText = false;
 };
 
@@ -202,22 +211,30 @@ class TSimpleBarcode : public TCustomBarcode {
   void CalculatePreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight,
                               bool WithThemeSpace) override;
 
-  // Virtual operations introduced here, in slot order.
+  // Virtual operations introduced here, in slot order. Lengths and positions of the layout are 64-bit:
+  // a Scale near the 32-bit limit times the module count, or twice such a Margin, needs more bits.
   virtual int32_t CalcFactor(int32_t AWidth, int32_t AHeight);
-  virtual void CalcSize(int32_t AFactor, int32_t& ATotalWidth, int32_t& ATotalHeight, int32_t& ASymbolWidth,
-                        int32_t& ASymbolHeight, int32_t& ATextWidth, int32_t& ATextHeight,
-                        int32_t& ABorderWidth, int32_t& AWhitespaceWidth);
-  virtual int32_t CalcSymbolStart(int32_t ABorderWidth, int32_t AWhiteSpaceWidth);
+  virtual void CalcSize(int32_t AFactor, int64_t& ATotalWidth, int64_t& ATotalHeight, int64_t& ASymbolWidth,
+                        int64_t& ASymbolHeight, int64_t& ATextWidth, int64_t& ATextHeight,
+                        int64_t& ABorderWidth, int64_t& AWhitespaceWidth);
+  virtual int64_t CalcSymbolStart(int64_t ABorderWidth, int64_t AWhiteSpaceWidth);
   virtual void DrawBarcode(TBasicBarcodeDrawer& ADrawer, double AFactor);
   virtual void Render(int32_t AWidth, int32_t AHeight);
-  virtual void RenderSymbol(int32_t xLeft, int32_t yTop, int32_t ASymbolWidth, int32_t ASymbolHeight,
-                            int32_t ATextHeight, int32_t AFactor);
-  virtual void RenderText(int32_t ASymbolWidth, int32_t ASymbolStart, int32_t ATextPos);
+  virtual void RenderSymbol(int64_t xLeft, int64_t yTop, int64_t ASymbolWidth, int64_t ASymbolHeight,
+                            int64_t ATextHeight, int32_t AFactor);
+  virtual void RenderText(int64_t ASymbolWidth, int64_t ASymbolStart, int64_t ATextPos);
 
   PBcRenderLine GetLastLine() const;
   void GetTextSize(const std::string& AText, int32_t& AWidth, int32_t& AHeight);
-  void RenderBearerBars(int32_t AWidth, int32_t AHeight, int32_t ABorder, PBcRenderLine& ALastLine);
-  void RenderBox(int32_t AWidth, int32_t AHeight, int32_t ABorder, PBcRenderLine& ALastLine);
+  void RenderBearerBars(int64_t AWidth, int64_t AHeight, int64_t ABorder, PBcRenderLine& ALastLine);
+  void RenderBox(int64_t AWidth, int64_t AHeight, int64_t ABorder, PBcRenderLine& ALastLine);
+
+  // What CalcSize gives for a factor, in one record.
+  struct TLayout {
+    int64_t TotalWidth = 0, TotalHeight = 0, SymbolWidth = 0, SymbolHeight = 0;
+    int64_t TextWidth = 0, TextHeight = 0, BorderWidth = 0, WhitespaceWidth = 0;
+  };
+  TLayout Layout(int32_t AFactor);
 
   // A control colour made concrete: clDefault asks the control's default of AKind.
   TGraphicsColor ResolveColor(TGraphicsColor AColor, TDefaultColorType AKind);
@@ -225,6 +242,8 @@ class TSimpleBarcode : public TCustomBarcode {
  private:
   void PaintErrorMessage();
   void PaintSymbol();
+  // The rendering through a canvas drawer whose drawing rectangle has these corners.
+  void DrawRendering(TCanvas& ACanvas, double ALeft, double ATop, double ARight, double ABottom);
 
   bool FAddCheckSum = false;
   bool FDisplayCheckSum = false;
@@ -244,10 +263,10 @@ class TBarcodeSquare : public TSimpleBarcode {
   void CalculatePreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight,
                               bool WithThemeSpace) override;
   int32_t CalcFactor(int32_t AWidth, int32_t AHeight) override;
-  void CalcSize(int32_t AFactor, int32_t& ATotalWidth, int32_t& ATotalHeight, int32_t& ASymbolWidth,
-                int32_t& ASymbolHeight, int32_t& ATextWidth, int32_t& ATextHeight, int32_t& ABorderWidth,
-                int32_t& AWhitespaceWidth) override;
-  int32_t CalcSymbolStart(int32_t ABorderWidth, int32_t AWhiteSpaceWidth) override;
+  void CalcSize(int32_t AFactor, int64_t& ATotalWidth, int64_t& ATotalHeight, int64_t& ASymbolWidth,
+                int64_t& ASymbolHeight, int64_t& ATextWidth, int64_t& ATextHeight, int64_t& ABorderWidth,
+                int64_t& AWhitespaceWidth) override;
+  int64_t CalcSymbolStart(int64_t ABorderWidth, int64_t AWhiteSpaceWidth) override;
 };
 
 class TBarcodeQR : public TBarcodeSquare {

@@ -1,21 +1,24 @@
 #include "udrawers.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
 
 #include "forms.h"
 
-int32_t RoundToPixel(double AValue) {
-  // The default rounding mode sends halves to the even neighbour. Values beyond the pixel range
-  // are pinned to it rather than converted with undefined results.
+int64_t RoundToPixel64(double AValue) {
+  // The default rounding mode sends halves to the even neighbour. Values beyond the range are pinned
+  // to it rather than converted with undefined results.
+  constexpr double kLimit = 0x1p53;
   const double rounded = std::nearbyint(AValue);
   if (std::isnan(rounded)) return 0;
-  if (rounded <= static_cast<double>(std::numeric_limits<int32_t>::min()))
-    return std::numeric_limits<int32_t>::min();
-  if (rounded >= static_cast<double>(std::numeric_limits<int32_t>::max()))
-    return std::numeric_limits<int32_t>::max();
-  return static_cast<int32_t>(rounded);
+  return static_cast<int64_t>(std::clamp(rounded, -kLimit, kLimit));
+}
+
+int32_t RoundToPixel(double AValue) {
+  return static_cast<int32_t>(std::clamp<int64_t>(RoundToPixel64(AValue), std::numeric_limits<int32_t>::min(),
+                                                  std::numeric_limits<int32_t>::max()));
 }
 
 // The lower of two edges and the distance between them. The "otherwise" branch also takes equal
@@ -44,12 +47,25 @@ TCanvasBarcodeDrawer::TCanvasBarcodeDrawer(TCanvas* ACanvas, double ALeft, doubl
                                            double ABottom)
     : TBasicBarcodeDrawer(ALeft, ATop, ARight, ABottom), FCanvas(ACanvas) {}
 
+void TCanvasBarcodeDrawer::FillOnCanvas(double X1, double Y1, double X2, double Y2) {
+  // Cut to the canvas before anything becomes 32 bits: a corner far outside the pixel range must not
+  // reach the canvas as a pinned value, and a rectangle beside the canvas costs no fill at all. Corners
+  // in the wrong order still fill nothing.
+  const TRect area = FCanvas->ClipRect();
+  const int64_t left = std::max<int64_t>(RoundToPixel64(X1), area.Left);
+  const int64_t top = std::max<int64_t>(RoundToPixel64(Y1), area.Top);
+  const int64_t right = std::min<int64_t>(RoundToPixel64(X2), area.Right);
+  const int64_t bottom = std::min<int64_t>(RoundToPixel64(Y2), area.Bottom);
+  if (left >= right || top >= bottom) return;
+  FCanvas->FillRect(static_cast<int32_t>(left), static_cast<int32_t>(top), static_cast<int32_t>(right),
+                    static_cast<int32_t>(bottom));
+}
+
 void TCanvasBarcodeDrawer::BeginDrawing() {
   FCanvas->Pen().SetStyle(psClear);
   FCanvas->Brush().SetColor(BackColor());
   FCanvas->Brush().SetStyle(bsSolid);
-  FCanvas->FillRect(RoundToPixel(Left()), RoundToPixel(Top()), RoundToPixel(Left() + Width()),
-                    RoundToPixel(Top() + Height()));
+  FillOnCanvas(Left(), Top(), Left() + Width(), Top() + Height());
 }
 
 void TCanvasBarcodeDrawer::EndDrawing() {}
@@ -57,8 +73,7 @@ void TCanvasBarcodeDrawer::EndDrawing() {}
 void TCanvasBarcodeDrawer::DrawBar(double x1, double y1, double x2, double y2) {
   FCanvas->Brush().SetColor(BarColor());
   FCanvas->Brush().SetStyle(bsSolid);
-  FCanvas->FillRect(RoundToPixel(Left() + x1), RoundToPixel(Top() + y1), RoundToPixel(Left() + x2),
-                    RoundToPixel(Top() + y2));
+  FillOnCanvas(Left() + x1, Top() + y1, Left() + x2, Top() + y2);
 }
 
 void TCanvasBarcodeDrawer::DrawCenteredText(double x, double y, const std::string& AText) {
@@ -69,7 +84,14 @@ void TCanvasBarcodeDrawer::DrawCenteredText(double x, double y, const std::strin
   font.SetColor(TextColor());
   FCanvas->Brush().SetStyle(bsClear);
   const int32_t w = FCanvas->TextWidth(AText);
-  FCanvas->TextOut(RoundToPixel(Left() + x - w * 0.5), RoundToPixel(Top() + y), AText);
+  const int64_t left = RoundToPixel64(Left() + x - w * 0.5);
+  const int64_t top = RoundToPixel64(Top() + y);
+  // A text wholly beside the canvas is left out: its position may lie beyond the pixel range.
+  const TRect area = FCanvas->ClipRect();
+  if (left >= area.Right || left + w <= area.Left || top >= area.Bottom ||
+      top + FCanvas->TextHeight(AText) <= area.Top)
+    return;
+  FCanvas->TextOut(static_cast<int32_t>(left), static_cast<int32_t>(top), AText);
 }
 
 void TCanvasBarcodeDrawer::DrawHexagon(double x, double y, double wx) {

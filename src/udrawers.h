@@ -28,6 +28,9 @@ inline constexpr std::array<TDrawerPoint, 6> HEXAGON = {{
 
 // Nearest whole pixel, halves to the even neighbour (2.5 -> 2, 3.5 -> 4).
 int32_t RoundToPixel(double AValue);
+// The same for lengths and positions beyond the 32-bit range (a picture of a huge scale or margin).
+// Pinned to +-2^53, the whole numbers a double holds exactly, so sums of a few of them stay exact.
+int64_t RoundToPixel64(double AValue);
 
 // The drawing interface: a rectangle, three colours and a font, and six drawing operations
 // whose coordinates are relative to the rectangle's top-left corner.
@@ -95,5 +98,9 @@ class TCanvasBarcodeDrawer : public TBasicBarcodeDrawer {
   TCanvas* Canvas() const { return FCanvas; }
 
  private:
+  // Fills from the rounded corner (X1, Y1) up to the rounded corner (X2, Y2) with the brush, as far
+  // as the rectangle lies on the canvas.
+  void FillOnCanvas(double X1, double Y1, double X2, double Y2);
+
   TCanvas* FCanvas;
 };

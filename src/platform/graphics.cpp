@@ -302,6 +302,9 @@ bool TCanvas::HandleAllocated() const {
 }
 
 TRect TCanvas::ClipRect() const {
+  // A bitmap's canvas draws on the whole bitmap, also before its first drawing opens the painter.
+  if (FImpl->BorrowedPainter == nullptr && FImpl->Bitmap != nullptr)
+    return Rect(0, 0, FImpl->Bitmap->Width(), FImpl->Bitmap->Height());
   const QRect& Clip = FImpl->Clip;
   return Rect(Clip.left(), Clip.top(), Clip.left() + Clip.width(), Clip.top() + Clip.height());
 }

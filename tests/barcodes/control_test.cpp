@@ -28,7 +28,7 @@ TEST(NewBarcodeQR, StateAfterConstruction) {
   EXPECT_EQ(qr.MinSymbolHeight(), 0);
   EXPECT_EQ(qr.BearerBarMode(), bbmNone);
   EXPECT_FALSE(qr.ShowHumanReadableText());
-  EXPECT_EQ(qr.Text(), "TBarcodeQR");
+  EXPECT_EQ(qr.Text(), "TProbeQR");  // the sample text names the object's own class
   EXPECT_EQ(qr.BarcodeType(), bctQR);
   EXPECT_TRUE(qr.AcceptsOnly(bctQR));
   EXPECT_EQ(qr.ErrorCode(), 0);
@@ -41,9 +41,63 @@ TEST(NewBarcodeQR, StateAfterConstruction) {
   EXPECT_TRUE(qr.ParentFont());
   EXPECT_EQ(qr.Symbol(), nullptr);
   EXPECT_EQ(qr.Generations, 0);
-  EXPECT_EQ(qr.GetSampleText(), "TBarcodeQR");
+  EXPECT_EQ(qr.GetSampleText(), "TProbeQR");
   // The platform's own text access reaches the barcode text.
-  EXPECT_EQ(static_cast<TControl&>(qr).Text(), "TBarcodeQR");
+  EXPECT_EQ(static_cast<TControl&>(qr).Text(), "TProbeQR");
+}
+
+// Classes a user of the control might derive: each names itself without telling the control how.
+class TKestroQR : public TBarcodeQR {
+ public:
+  using TBarcodeQR::TBarcodeQR;
+};
+class TKestroBadgeQR : public TKestroQR {
+ public:
+  using TKestroQR::TKestroQR;
+};
+
+TEST(SampleText, IsTheNameOfTheObjectsOwnClass) {
+  const struct {
+    std::function<TBarcodeQR*()> create;
+    const char* name;
+  } cases[] = {
+      {[] { return new TBarcodeQR(nullptr); }, "TBarcodeQR"},
+      {[] { return new TKestroQR(nullptr); }, "TKestroQR"},
+      {[] { return new TKestroBadgeQR(nullptr); }, "TKestroBadgeQR"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::unique_ptr<TBarcodeQR> qr(c.create());
+    EXPECT_EQ(qr->Text(), c.name);
+    EXPECT_EQ(qr->Symbol(), nullptr);  // stored, not assigned: nothing generated
+
+    qr->SetText(c.name);  // the same text: still nothing to do
+    EXPECT_EQ(qr->Symbol(), nullptr);
+
+    qr->SetText("other");
+    qr->SetText("");  // an empty text falls back to the sample text
+    EXPECT_EQ(qr->Text(), c.name);
+    ASSERT_NE(qr->Symbol(), nullptr);
+    EXPECT_EQ(qr->ErrorString(), "");
+  }
+}
+
+TEST(SampleText, OfARegisteredDerivedClassCreatedFromADescription) {
+  RegisterComponentClass<TKestroQR>("TKestroQR", "TBarcodeQR");
+  TForm form(nullptr);
+  const std::vector<TComponent*> created = ReadDescription(form, R"(
+object Root: TForm
+  object Badge: TKestroQR
+    Width = 120
+    Text = 'TKestroQR'
+  end
+end
+)",
+                                                           "derived");
+  auto* qr = dynamic_cast<TKestroQR*>(created.at(0));
+  ASSERT_NE(qr, nullptr);
+  EXPECT_EQ(qr->Text(), "TKestroQR");
+  EXPECT_EQ(qr->Symbol(), nullptr);  // the stored text equals the sample text
 }
 
 TEST(NewBarcodeQR, CreatedWhileItsOwnerLoadsGetsTheSquareDefaultSize) {
@@ -106,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         TSetterCase{"ForegroundUnchanged", [](TProbeQR& q) { q.SetForegroundColor(clBlack); }, false},
         TSetterCase{"ScaleUnchanged", [](TProbeQR& q) { q.SetScale(0); }, false},
         TSetterCase{"ECCLevelUnchanged", [](TProbeQR& q) { q.SetECCLevel(eBarcodeQR_ECCLevel_Auto); }, false},
-        TSetterCase{"TextUnchanged", [](TProbeQR& q) { q.SetText("TBarcodeQR"); }, false},
+        TSetterCase{"TextUnchanged", [](TProbeQR& q) { q.SetText("TProbeQR"); }, false},
         TSetterCase{"BearerBarsUnchanged", [](TProbeQR& q) { q.SetBearerBarMode(bbmNone); }, false},
         TSetterCase{"OtherBarcodeType", [](TProbeQR& q) { q.SetBarcodeType(bctCode128); }, false},
         // A system colour compares unequal to the RGB value it stands for.
@@ -202,12 +256,35 @@ TEST(Setters, ResizeNotificationMakesANewRecordWithoutARepaintOfItsOwn) {
   const bc_symbol* before = qr.Symbol();
   ASSERT_NE(before, nullptr);
   const_cast<bc_symbol*>(before)->rendered = new bc_render{};  // a rendering of the old size
+  qr.SetLastErrorString("earlier message");
   qr.ResetCounts();
   qr.DoOnResize();
   EXPECT_EQ(qr.Generations, 1);
   EXPECT_EQ(qr.Invalidates, 0);
   ASSERT_NE(qr.Symbol(), nullptr);
   EXPECT_EQ(qr.Symbol()->rendered, nullptr);
+  // The resize encodes without clearing the message first, and a successful encoding sets none.
+  EXPECT_EQ(qr.ErrorString(), "earlier message");
+}
+
+TEST(Setters, AutoSizeFollowsSuccessfulEncodingsOnly) {
+  TForm form(nullptr);
+  auto* qr = new TProbeQR(&form);
+  qr->SetParent(&form);
+  form.SetBounds(0, 0, 300, 300);
+  form.Show();
+  qr->SetScale(3);
+  qr->SetAutoSize(true);
+  qr->SetText(TextForModules(21));
+  EXPECT_EQ(qr->Width(), 3 * 21 + 8);
+  // A failed encoding leaves the size alone (its empty symbol would ask for 8 x 8).
+  qr->SetText(std::string(3000, 'a'));
+  ASSERT_EQ(qr->ErrorCode(), ERROR_TOO_LONG);
+  EXPECT_EQ(qr->Width(), 3 * 21 + 8);
+  EXPECT_EQ(qr->Height(), 3 * 21 + 8);
+  qr->SetText(TextForModules(25));
+  EXPECT_EQ(qr->Width(), 3 * 25 + 8);
+  form.Hide();
 }
 
 TEST(Setters, ResizeOfAShownControlRegenerates) {

@@ -59,6 +59,12 @@ TEST(RoundToPixel, ValuesOutsideThePixelRangeArePinned) {
   EXPECT_EQ(RoundToPixel(1e300), std::numeric_limits<int32_t>::max());
   EXPECT_EQ(RoundToPixel(-1e300), std::numeric_limits<int32_t>::min());
   EXPECT_EQ(RoundToPixel(std::nan("")), 0);
+  // The wide form keeps lengths beyond 32 bits, halves still to even, and pins at 2^53.
+  EXPECT_EQ(RoundToPixel64(45097156595.5), 45097156596);
+  EXPECT_EQ(RoundToPixel64(-4294967296.5), -4294967296);
+  EXPECT_EQ(RoundToPixel64(1e300), int64_t{1} << 53);
+  EXPECT_EQ(RoundToPixel64(-1e300), -(int64_t{1} << 53));
+  EXPECT_EQ(RoundToPixel64(std::nan("")), 0);
 }
 
 TEST(Hexagon, CornersOfTheUnitHexagon) {
@@ -125,11 +131,19 @@ TEST(CanvasDrawer, BarsCoverTheirRoundedColumns) {
     double left, x1, x2;
     int32_t first, last;  // filled columns of row 0; last < first: none
   } cases[] = {
-      {0, 0.5, 1.5, 0, 1},                        // 0.5 -> 0, 1.5 -> 2
-      {0, 2.5, 3.5, 2, 3},                        // 2.5 -> 2, 3.5 -> 4
-      {0, 1, 4, 1, 3},                            // whole numbers: exactly 3 columns
-      {0, 2.4, 2.6, 2, 2}, {0, 2.5, 2.5, 0, -1},  // corners coincide: nothing
-      {1.5, 0, 2, 2, 3},  // the drawing rectangle's left edge is added before rounding
+      {0, 0.5, 1.5, 0, 1},  // 0.5 -> 0, 1.5 -> 2
+      {0, 2.5, 3.5, 2, 3},  // 2.5 -> 2, 3.5 -> 4
+      {0, 1, 4, 1, 3},      // whole numbers: exactly 3 columns
+      {0, 2.4, 2.6, 2, 2},
+      {0, 2.5, 2.5, 0, -1},  // corners coincide: nothing
+      {1.5, 0, 2, 2, 3},     // the drawing rectangle's left edge is added before rounding
+      // Corners far beyond the pixel range reach the bitmap only as its edges.
+      {0, -1e12, 1e12, 0, 7},
+      {0, -1e300, 3, 0, 2},
+      {0, 5, 1e300, 5, 7},
+      {-4e9, 4e9 + 1, 4e9 + 3, 1, 2},
+      {0, 1e12, -1e12, 0, -1},  // corners the wrong way round
+      {0, 1e12, 2e12, 0, -1},   // beside the bitmap
   };
   for (const auto& c : cases) {
     TBitmap bitmap;
@@ -144,6 +158,16 @@ TEST(CanvasDrawer, BarsCoverTheirRoundedColumns) {
       EXPECT_EQ(bitmap.Canvas().Pixels(x, 1), Rgb(kPaper));
     }
   }
+}
+
+TEST(CanvasDrawer, BackgroundOfAHugeRectangleFillsTheBitmapOnly) {
+  TBitmap bitmap;
+  Clear(bitmap, 6, 4, clRed);
+  TCanvasBarcodeDrawer drawer(&bitmap.Canvas(), -3e11, -5e9, 4e11, 1e10);
+  drawer.SetBackColor(clLime);
+  drawer.BeginDrawing();
+  for (int32_t y = 0; y < 4; ++y)
+    for (int32_t x = 0; x < 6; ++x) EXPECT_EQ(bitmap.Canvas().Pixels(x, y), Rgb(clLime)) << x << ", " << y;
 }
 
 TEST(CanvasDrawer, CentredTextStartsAtTheRoundedHalfWidth) {

@@ -60,7 +60,7 @@ TEST(Generation, EmptyTextEncodesTheSampleTextAgain) {
   TProbeQR qr(nullptr);
   qr.ResetCounts();
   qr.SetText("");
-  EXPECT_EQ(qr.Text(), "TBarcodeQR");
+  EXPECT_EQ(qr.Text(), "TProbeQR");
   EXPECT_EQ(qr.Generations, 1);
   EXPECT_EQ(qr.Invalidates, 1);
   ASSERT_NE(qr.Symbol(), nullptr);

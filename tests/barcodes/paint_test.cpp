@@ -5,8 +5,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
+#include <ostream>
 #include <string>
 
+#include "expected_message.h"
 #include "support.h"
 #include "symbol_helper.h"
 
@@ -18,15 +21,17 @@ struct TColours {
   TColor foreground = clNavy;   // ForegroundColor: dark modules
 };
 
-// Where the square picture lands in a client area, by the control's geometry.
+// Where the square picture lands in a client area, by the control's geometry, in exact arithmetic
+// (a Scale or Margin near the 32-bit limits makes a picture of far more than 2^31 pixels).
 struct TPlacement {
-  int32_t factor, picture, left, top;
+  int64_t factor, picture, left, top;
 };
 
-TPlacement PlaceSquare(int32_t AClientWidth, int32_t AClientHeight, int32_t AModules, int32_t AMargin) {
+TPlacement PlaceSquare(int32_t AClientWidth, int32_t AClientHeight, int32_t AModules, int32_t AMargin,
+                       int32_t AScale = 0) {
   TPlacement p{};
-  p.factor = std::max(1, std::min(AClientWidth, AClientHeight) / AModules);
-  p.picture = p.factor * AModules + 2 * AMargin;
+  p.factor = AScale > 0 ? AScale : std::max(1, std::min(AClientWidth, AClientHeight) / AModules);
+  p.picture = p.factor * AModules + 2 * int64_t{AMargin};
   p.left = (AClientWidth - p.picture) / 2;
   p.top = (AClientHeight - p.picture) / 2;
   return p;
@@ -35,13 +40,15 @@ TPlacement PlaceSquare(int32_t AClientWidth, int32_t AClientHeight, int32_t AMod
 // The colour the user must see at client pixel (x, y).
 TColor ExpectedPixel(const bc_symbol* ASymbol, const TPlacement& APlace, int32_t AMargin,
                      const TColours& AColours, int32_t x, int32_t y) {
-  const int32_t bx = x - APlace.left, by = y - APlace.top;
+  const int64_t bx = x - APlace.left, by = y - APlace.top;
   if (bx < 0 || by < 0 || bx >= APlace.picture || by >= APlace.picture) return Rgb(AColours.control);
-  const int32_t sx = bx - AMargin, sy = by - AMargin;
-  const int32_t side = APlace.factor * ASymbol->width;
+  const int64_t sx = bx - AMargin, sy = by - AMargin;
+  const int64_t side = APlace.factor * ASymbol->width;
   if (sx < 0 || sy < 0 || sx >= side || sy >= side) return Rgb(AColours.background);
-  return MODULE_IS_SET(ASymbol, sy / APlace.factor, sx / APlace.factor) ? Rgb(AColours.foreground)
-                                                                        : Rgb(AColours.background);
+  return MODULE_IS_SET(ASymbol, static_cast<int32_t>(sy / APlace.factor),
+                       static_cast<int32_t>(sx / APlace.factor))
+             ? Rgb(AColours.foreground)
+             : Rgb(AColours.background);
 }
 
 // Compares every pixel; reports the first difference.
@@ -64,6 +71,14 @@ void Colour(TBarcodeQR& AControl, const TColours& AColours) {
   AControl.SetForegroundColor(AColours.foreground);
 }
 
+// A control of that client size in the test's colours, showing AText.
+void Show(TBarcodeQR& AControl, const TColours& AColours, int32_t AWidth, int32_t AHeight,
+          const std::string& AText) {
+  Colour(AControl, AColours);
+  AControl.SetBounds(0, 0, AWidth, AHeight);
+  AControl.SetText(AText);
+}
+
 struct TPaintCase {
   int32_t width, height, modules;
   int32_t left, top;  // where the picture must land
@@ -75,10 +90,8 @@ TEST_P(SymbolPicture, PaintedInPlaceClippedAndReadable) {
   const TPaintCase c = GetParam();
   const TColours colours;
   TProbeQR qr(nullptr);
-  Colour(qr, colours);
-  qr.SetBounds(0, 0, c.width, c.height);
   const std::string text = TextForModules(c.modules);
-  qr.SetText(text);
+  Show(qr, colours, c.width, c.height, text);
   ASSERT_EQ(qr.Symbol()->width, c.modules);
 
   TBitmap screen;
@@ -127,6 +140,66 @@ TEST(Painting, LargestSymbol) {
     if (place.factor >= 3) EXPECT_EQ(DecodeQr(screen), text);
   }
 }
+
+// Scales and margins far beyond any useful value, negative ones included: the control shows what
+// the picture of the exact geometry shows in its area, without any arithmetic overflowing (the
+// sanitizer build runs this too), and it paints no more than its own area.
+struct TExtremeCase {
+  const char* name;
+  int32_t scale, margin;
+  int32_t width, height, modules;
+  bool text = false;  // the human-readable text (empty for QR Code) is drawn below the symbol
+};
+
+void PrintTo(const TExtremeCase& ACase, std::ostream* AOut) { *AOut << ACase.name; }
+
+class ExtremeSettings : public ::testing::TestWithParam<TExtremeCase> {};
+
+TEST_P(ExtremeSettings, ShowWhatTheGeometrySaysAtTheCostOfTheControl) {
+  const TExtremeCase c = GetParam();
+  const TColours colours;
+  TProbeQR qr(nullptr);
+  Show(qr, colours, c.width, c.height, TextForModules(c.modules));
+  qr.SetScale(c.scale);
+  qr.SetMargin(c.margin);
+  qr.SetShowHumanReadableText(c.text);
+  ASSERT_EQ(qr.Scale(), c.scale);
+  ASSERT_EQ(qr.Margin(), c.margin);
+
+  TBitmap screen;
+  PaintToBitmap(qr, screen);
+  const TPlacement place = PlaceSquare(c.width, c.height, c.modules, c.margin, c.scale);
+  EXPECT_TRUE(ShowsPicture(screen, qr.Symbol(), place, c.margin, colours));
+  // The picture went through a bitmap no larger than the control, or none when nothing shows.
+  EXPECT_LE(qr.LastDrawingArea.Right - qr.LastDrawingArea.Left, c.width);
+  EXPECT_LE(qr.LastDrawingArea.Bottom - qr.LastDrawingArea.Top, c.height);
+}
+
+constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
+constexpr int32_t kMin = std::numeric_limits<int32_t>::min();
+
+INSTANTIATE_TEST_SUITE_P(
+    ScaleAndMargin, ExtremeSettings,
+    ::testing::Values(TExtremeCase{"ScaleMax", kMax, 4, 448, 448, 21},  // inside the middle module
+                      TExtremeCase{"Scale1000", 1000, 4, 448, 448, 21},
+                      TExtremeCase{"Scale100000", 100000, 4, 448, 448, 25},
+                      TExtremeCase{"ScaleNegative", -3, 4, 448, 448, 21},  // fitted like 0
+                      TExtremeCase{"ScaleMin", kMin, 4, 300, 200, 21},
+                      TExtremeCase{"MarginMax", 0, kMax, 448, 448, 21},  // the symbol alone, centred
+                      TExtremeCase{"MarginMaxOddClient", 0, kMax, 447, 300, 25},
+                      TExtremeCase{"MarginMin", 0, kMin, 448, 448, 21},  // no picture at all
+                      TExtremeCase{"Margin1000", 0, 1000, 448, 448, 21},
+                      TExtremeCase{"Margin20000", 0, 20000, 448, 448, 21},
+                      TExtremeCase{"Margin100000", 0, 100000, 301, 448, 29},
+                      TExtremeCase{"MarginCutsIntoTheSymbol", 0, -100, 448, 448, 21},
+                      TExtremeCase{"MarginLeavesOnePixel", 0, -220, 448, 448, 21},
+                      TExtremeCase{"MarginEatsTheSymbol", 0, -221, 448, 448, 21},
+                      TExtremeCase{"ScaleMaxMarginMax", kMax, kMax, 448, 448, 21},
+                      TExtremeCase{"ScaleMaxMarginMin", kMax, kMin, 448, 448, 21},
+                      TExtremeCase{"ScaleMaxWithText", kMax, 4, 448, 448, 21, true},
+                      TExtremeCase{"ScaleAndNegativeMargin", 1000, -10100, 448, 448, 21},
+                      TExtremeCase{"ScaleWithHugeMargin", 7, 100000, 300, 201, 21}),
+    [](const ::testing::TestParamInfo<TExtremeCase>& info) { return std::string(info.param.name); });
 
 TEST(Painting, ControlWithoutSymbolShowsItsColourOnly) {
   TProbeQR qr(nullptr);
@@ -186,22 +259,6 @@ TEST(Painting, SystemColoursAreResolved) {
   EXPECT_EQ(DecodeQr(screen), qr.Text());
 }
 
-// The message the control must show for a failed encoding, drawn independently.
-void PaintExpectedMessage(TProbeQR& AControl, TBitmap& ABitmap) {
-  ABitmap.SetSize(AControl.Width(), AControl.Height());
-  TCanvas& canvas = ABitmap.Canvas();
-  canvas.Brush().SetColor(ColorToRGB(AControl.Color()));
-  canvas.FillRect(0, 0, AControl.Width(), AControl.Height());
-  TTextStyle style = canvas.TextStyle();
-  style.Alignment = taCenter;
-  style.Layout = tlCenter;
-  style.SingleLine = false;
-  style.Wordbreak = true;
-  canvas.Font().Assign(AControl.Font());
-  canvas.TextRect(Rect(0, 0, AControl.Width(), AControl.Height()), 0, 0,
-                  "Error: \r\n" + AControl.ErrorString(), style);
-}
-
 TEST(Painting, ErrorMessageInPlaceOfTheSymbolThenTheSymbolAgain) {
   for (const int32_t side : {448, 150}) {
     TProbeQR qr(nullptr);
@@ -213,7 +270,7 @@ TEST(Painting, ErrorMessageInPlaceOfTheSymbolThenTheSymbolAgain) {
 
     TBitmap screen, expected;
     PaintToBitmap(qr, screen);
-    PaintExpectedMessage(qr, expected);
+    PaintExpectedMessage(qr, qr.ErrorString(), expected);
     int32_t ink = 0, firstRow = side, lastRow = -1;
     for (int32_t y = 0; y < side; ++y)
       for (int32_t x = 0; x < side; ++x) {

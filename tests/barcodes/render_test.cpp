@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <limits>
 #include <vector>
 
 #include "support.h"
@@ -187,6 +188,11 @@ TEST(PreferredSize, SquareControl) {
   qr.SetScale(4);
   qr.CalculatePreferredSize(w, h, true);
   EXPECT_EQ(w, 4 * 25 + 8);
+  // Larger than 32 bits can hold: the largest size there is.
+  qr.SetScale(std::numeric_limits<int32_t>::max());
+  qr.CalculatePreferredSize(w, h, true);
+  EXPECT_EQ(w, std::numeric_limits<int32_t>::max());
+  EXPECT_EQ(h, std::numeric_limits<int32_t>::max());
 }
 
 // The linear layout, on a record with a human-readable text.
@@ -208,7 +214,7 @@ TEST_F(LinearLayout, MinimumSymbolHeightWinsOverAShortClient) {
   linear.SetSymbolHeight(0);
   linear.SetMinSymbolHeight(150);
   UseTextRecord();
-  int32_t tw, th, sw, sh, textW, textH, border, ws;
+  int64_t tw, th, sw, sh, textW, textH, border, ws;
   linear.CalcSize(1, tw, th, sw, sh, textW, textH, border, ws);
   EXPECT_GT(textH, 0);
   EXPECT_EQ(sh, 150);

@@ -36,12 +36,19 @@ class TProbeQR : public TBarcodeQR {
   }
 
   void WriteScaleForTest(int32_t AValue) { WriteScale(AValue); }
+  using TBarcodeQR::SetLastErrorString;
+
+  TRect LastDrawingArea{};  // the canvas area of the last drawing (a paint's bitmap)
+  void DrawBarcode(TBasicBarcodeDrawer& ADrawer, double AFactor) override {
+    if (auto* drawer = dynamic_cast<TCanvasBarcodeDrawer*>(&ADrawer))
+      LastDrawingArea = drawer->Canvas()->ClipRect();
+    TBarcodeQR::DrawBarcode(ADrawer, AFactor);
+  }
 
   using TBarcodeQR::CalcFactor;
   using TBarcodeQR::CalcSize;
   using TBarcodeQR::CalculatePreferredSize;
   using TBarcodeQR::DoOnResize;
-  using TBarcodeQR::DrawBarcode;
   using TBarcodeQR::GetSampleText;
   using TBarcodeQR::Paint;
   using TBarcodeQR::Render;

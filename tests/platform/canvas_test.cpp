@@ -52,6 +52,16 @@ TEST(Canvas, FillRectWithNoAreaOrClearBrushPaintsNothing) {
   EXPECT_EQ(InkBox(Bitmap, clWhite).Right, -1);
 }
 
+TEST(Canvas, BitmapCanvasDrawsOnTheWholeBitmapFromTheStart) {
+  TBitmap Bitmap;
+  Bitmap.SetSize(7, 5);
+  EXPECT_EQ(Bitmap.Canvas().ClipRect(), Rect(0, 0, 7, 5));  // before anything is drawn
+  Clear(Bitmap, clWhite);
+  EXPECT_EQ(Bitmap.Canvas().ClipRect(), Rect(0, 0, 7, 5));
+  Bitmap.SetSize(3, 9);
+  EXPECT_EQ(Bitmap.Canvas().ClipRect(), Rect(0, 0, 3, 9));
+}
+
 TEST(Canvas, NewBitmapIsWhiteAndScanLineIsBgrx) {
   TBitmap Bitmap;
   Bitmap.SetSize(3, 2);

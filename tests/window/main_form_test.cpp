@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "MainFormU.h"
+#include "expected_message.h"
 #include "formreader.h"
 #include "forms.h"
 #include "testing.h"
@@ -109,10 +110,15 @@ class MainFormTest : public ::testing::Test {
     return Joined(Entry(eIp).Text(), Entry(eProject).Text(), Entry(eUser).Text(), Entry(ePassword).Text());
   }
 
-  std::optional<std::string> QrCodeOnScreen() {
+  // What the window shows.
+  void PaintWindow(TBitmap& APicture) {
     Application.ProcessMessages();
+    PaintControlToBitmap(*Form, APicture);
+  }
+
+  std::optional<std::string> QrCodeOnScreen() {
     TBitmap picture;
-    PaintControlToBitmap(*Form, picture);
+    PaintWindow(picture);
     return ReadQrCode(picture);
   }
 
@@ -373,25 +379,48 @@ TEST_F(MainFormTest, ReturningToAnEarlierTextShowsItsSymbolAgain) {
   EXPECT_EQ(QrCodeOnScreen(), "1|ab|u|p");
 }
 
-TEST_F(MainFormTest, TooLongEntryShowsTheErrorUntilTheTextFitsAgain) {
+// Compares the control's area of the window's picture with the expected one; counts its ink.
+::testing::AssertionResult AreaShows(TBitmap& AWindow, const TRect& AArea, TBitmap& AExpected, TColor APaper,
+                                     int32_t& AInk) {
+  AInk = 0;
+  for (int32_t y = 0; y < AExpected.Height(); ++y)
+    for (int32_t x = 0; x < AExpected.Width(); ++x) {
+      const TColor seen = AWindow.Canvas().Pixels(AArea.Left + x, AArea.Top + y);
+      if (seen != AExpected.Canvas().Pixels(x, y))
+        return ::testing::AssertionFailure() << "differs at (" << x << ", " << y << ")";
+      if (seen != APaper) ++AInk;
+    }
+  return ::testing::AssertionSuccess();
+}
+
+TEST_F(MainFormTest, OneByteBeyondTheLargestSymbolShowsTheErrorInstead) {
   Type(eIp, "1");
   Type(eUser, "u");
   Type(ePassword, "p");
-  // More than the 2,953 bytes a QR Code holds; pasted, as a user would bring such a text.
-  SetClipboardText(std::string(2960, 'k'));
+  // "1|" + project + "|u|p": 2,953 bytes are the most a QR Code holds. Pasted, as a user would
+  // bring such a text.
+  SetClipboardText(std::string(2947, 'k'));
   SimulateKey(Entry(eProject), tkPaste);
-  ASSERT_EQ(Entry(eProject).Text().size(), 2960u);
-  EXPECT_TRUE(Qr().Visible());
-  EXPECT_EQ(Qr().Text(), ExpectedQrText());
-  EXPECT_NE(Qr().ErrorString(), "");
-  EXPECT_EQ(QrCodeOnScreen(), std::nullopt);
+  ASSERT_EQ(Qr().Text().size(), 2953u);
+  EXPECT_EQ(Qr().ErrorString(), "");
+  EXPECT_EQ(QrCodeOnScreen(), ExpectedQrText());
 
-  // Shortening it a character at a time brings the symbol back as soon as it fits.
-  int deleted = 0;
-  while (Qr().ErrorString() != "" && deleted < 40) {
-    SimulateKey(Entry(eProject), tkBackspace);
-    ++deleted;
-  }
+  Type(eProject, "k");
+  ASSERT_EQ(Qr().Text().size(), 2954u);
+  EXPECT_EQ(Qr().Text(), ExpectedQrText());
+  EXPECT_TRUE(Qr().Visible());
+  const std::string message = "Input too long for selected error correction level";
+  EXPECT_EQ(Qr().ErrorString(), message);
+  TBitmap window, expected;
+  PaintWindow(window);
+  PaintExpectedMessage(Qr(), message, expected);
+  int32_t ink = 0;
+  EXPECT_TRUE(AreaShows(window, Qr().BoundsRect(), expected, Qr().Color(), ink));
+  EXPECT_GT(ink, 200);  // two lines of text, not a blank control
+  EXPECT_EQ(ReadQrCode(window), std::nullopt);
+
+  // One byte less and the symbol is back.
+  SimulateKey(Entry(eProject), tkBackspace);
   EXPECT_EQ(Qr().ErrorString(), "");
   EXPECT_EQ(QrCodeOnScreen(), ExpectedQrText());
 }
