@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <ostream>
 #include <random>
 #include <string>
@@ -122,6 +123,48 @@ TEST(InAlpha, AcceptsExactlyTheFortyFiveCharactersByTheLowByte) {
   EXPECT_TRUE(IN_ALPHA(0x100 + 'A'));
   EXPECT_FALSE(IN_ALPHA(0x100 + 'a'));
 }
+
+// ---- Bit buffer -------------------------------------------------------------------------------
+
+struct BscanCase {
+  const char* name;
+  std::string before;
+  int32_t data;
+  int32_t mask;
+  std::string after;
+};
+
+void PrintTo(const BscanCase& c, std::ostream* os) { *os << c.name; }
+
+class Bscan : public testing::TestWithParam<BscanCase> {};
+
+// Both forms on the same buffer; the array form is given a bound far too small, which it must not
+// consult. Past the new NUL the buffer keeps what it had.
+TEST_P(Bscan, AppendsTheMaskedBitsAtTheNul) {
+  const BscanCase& c = GetParam();
+  for (bool array_form : {false, true}) {
+    std::vector<char> buffer(48, '#');
+    std::copy(c.before.begin(), c.before.end(), buffer.begin());
+    buffer[c.before.size()] = '\0';
+    if (array_form)
+      QR_BSCAN(buffer.data(), 0, c.data, c.mask);
+    else
+      QR_BSCAN(buffer.data(), c.data, c.mask);
+    EXPECT_EQ(std::string(buffer.data()), c.after) << (array_form ? "array form" : "pointer form");
+    EXPECT_EQ(buffer[c.after.size() + 1], '#') << (array_form ? "array form" : "pointer form");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Bscan,
+    testing::Values(BscanCase{"MaskOneWritesOneBit", "", 1, 1, "1"},
+                    BscanCase{"MaskFourWritesThreeBits", "", 6, 4, "110"},
+                    BscanCase{"LeadingZerosUpToTheMask", "", 2, 0x200, "0000000010"},
+                    BscanCase{"BitsAboveTheMaskAreNotWritten", "", 0xFF, 4, "111"},
+                    BscanCase{"MaskOfTheSignBit", "", -1, INT32_MIN, std::string(32, '1')},
+                    BscanCase{"MaskZeroWritesNothing", "01", 0xFF, 0, "01"},
+                    BscanCase{"AppendsAfterEarlierBits", "110", 2, 2, "11010"}),
+    [](const testing::TestParamInfo<BscanCase>& info) { return std::string(info.param.name); });
 
 // ---- Segments --------------------------------------------------------------------------------
 
