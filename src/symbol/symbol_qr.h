@@ -49,10 +49,10 @@ void QR_BSCAN(char* BINARY, int32_t HIGH, int32_t DATA, int32_t H);
 // past the capacity; EST_BINLEN must not fall short of the stream but for GS1 percent signs.
 void QR_BINARY(int32_t* DATASTREAM, int32_t VERSION, int32_t TARGET_BINLEN, const char* MODE,
                const int32_t* JISDATA, int32_t LENGTH, bool GS1, int32_t EST_BINLEN);
-// GS1 data writes a literal percent sign in an alphanumeric segment twice while the estimate counts
-// it once: the bits the stream has beyond the estimate, so that version and level are chosen for
-// the real stream.
-int32_t GS1_PERCENT_BITS(const char* MODE, const int32_t* JISDATA, int32_t LENGTH);
+// The bits QR_BINARY writes before the terminator, for each version 1 to 40 (BINLEN[version - 1]).
+// Unlike the estimate it counts the count fields at each version's width and, in GS1 data, a
+// literal percent sign in an alphanumeric segment twice, as it is written.
+void STREAM_BINLEN(const char* MODE, const int32_t* JISDATA, int32_t LENGTH, bool GS1, int32_t BINLEN[40]);
 
 // Error correction: splits the data codewords into blocks and interleaves data and checks.
 void ADD_ECC(int32_t* FULLSTREAM, const int32_t* DATASTREAM, int32_t VERSION, int32_t DATA_CW,

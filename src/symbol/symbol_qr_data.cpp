@@ -158,6 +158,16 @@ void put_kanji(bit_buffer& out, const int32_t* glyph, int32_t count) {
   }
 }
 
+// Bits of a segment's characters, without its header.
+int32_t content_bits(char mode, const int32_t* glyph, int32_t count, bool gs1) {
+  switch (mode) {
+    case 'N': return digit_group_bits(3) * (count / 3) + (count % 3 != 0 ? digit_group_bits(count % 3) : 0);
+    case 'A': return alphanumeric_bits(alpha_sequence_length(glyph, count, gs1));
+    case 'B': return 8 * count;
+    default: return 13 * count;
+  }
+}
+
 void put_segment(bit_buffer& out, char mode, const int32_t* glyph, int32_t count, int32_t version, bool gs1) {
   out.put(segment_mode_of(mode).indicator, 4);
   const int32_t characters = mode == 'A' ? alpha_sequence_length(glyph, count, gs1) : count;
@@ -251,14 +261,19 @@ void QR_BINARY(int32_t* DATASTREAM, int32_t VERSION, int32_t TARGET_BINLEN, cons
   for (int32_t i = codewords; i < TARGET_BINLEN; i++) DATASTREAM[i] = (i - codewords) % 2 == 0 ? 0xEC : 0x11;
 }
 
-int32_t GS1_PERCENT_BITS(const char* MODE, const int32_t* JISDATA, int32_t LENGTH) {
-  int32_t extra = 0;
+void STREAM_BINLEN(const char* MODE, const int32_t* JISDATA, int32_t LENGTH, bool GS1, int32_t BINLEN[40]) {
+  int32_t content = GS1 ? 4 : 0;
+  int32_t segments[std::size(SEGMENT_MODES)] = {};
   for (int32_t start = 0, end; start < LENGTH; start = end) {
     end = run_end(MODE, start, LENGTH);
-    if (MODE[start] != 'A') continue;
-    const int32_t characters = end - start;
-    extra += alphanumeric_bits(alpha_sequence_length(JISDATA + start, characters, true)) -
-             alphanumeric_bits(characters);
+    const segment_mode& mode = segment_mode_of(MODE[start]);
+    segments[&mode - SEGMENT_MODES]++;
+    content += content_bits(mode.letter, JISDATA + start, end - start, GS1);
   }
-  return extra;
+  for (int32_t version = 1; version <= 40; version++) {
+    int32_t bits = content;
+    for (size_t m = 0; m < std::size(SEGMENT_MODES); m++)
+      bits += segments[m] * (4 + SEGMENT_MODES[m].count_bits[count_class(version)]);
+    BINLEN[version - 1] = bits;
+  }
 }

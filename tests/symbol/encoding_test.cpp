@@ -48,6 +48,16 @@ std::vector<int32_t> Binary(const std::vector<int32_t>& glyphs, bool gs1, int ve
   return stream;
 }
 
+// STREAM_BINLEN's length at one version.
+int32_t StreamLength(const std::vector<int32_t>& glyphs, bool gs1, int version) {
+  const std::string modes = Modes(glyphs, gs1);
+  std::vector<int32_t> jis(glyphs.begin(), glyphs.end());
+  jis.push_back(0);
+  int32_t binlen[40];
+  STREAM_BINLEN(modes.c_str(), jis.data(), static_cast<int32_t>(glyphs.size()), gs1, binlen);
+  return binlen[version - 1];
+}
+
 std::vector<int32_t> Widen(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
 
 std::vector<int32_t> Head(const std::vector<int32_t>& stream, size_t n) {
@@ -293,7 +303,8 @@ TEST(QrBinary, TerminatorThatJustFitsIsFollowedByPadCodewords) {
   EXPECT_EQ(stream[12], 0);
 }
 
-// Random glyph strings of all four kinds against the model of the same rules.
+// Random glyph strings of all four kinds against the model of the same rules: codewords and the
+// stream length that sizes GS1 data.
 TEST(QrBinary, RandomGlyphStringsMatchTheModel) {
   const unsigned seed = 1103;
   std::mt19937 random(seed);
@@ -318,6 +329,8 @@ TEST(QrBinary, RandomGlyphStringsMatchTheModel) {
     ASSERT_EQ(Estimate(glyphs, gs1), qrref::Estimate(modes, gs1)) << "seed " << seed << " round " << round;
     const int version = 1 + static_cast<int>(random() % 40);
     const BitString bits = qrref::Stream(glyphs, modes, gs1, version);
+    ASSERT_EQ(StreamLength(glyphs, gs1, version), static_cast<int>(bits.size()))
+        << "seed " << seed << " round " << round << " version " << version;
     const int target = std::max(static_cast<int>(bits.size() + 7) / 8, (Estimate(glyphs, gs1) + 7) / 8) +
                        static_cast<int>(random() % 3);
     ASSERT_EQ(Head(Binary(glyphs, gs1, version, target), target), Widen(bits.Codewords(target)))
