@@ -233,8 +233,8 @@ void QR_BSCAN(char* BINARY, int32_t DATA, int32_t H) {
   char* end = BINARY;
   while (*end != '\0') end++;
   const auto data = static_cast<uint32_t>(DATA);
-  // By shifting rather than testing the mask, so that no branch depends on the data's bits, which
-  // the branch predictor cannot foresee.
+  // Shifts each bit down rather than testing it against the mask: the compiler turns such a test
+  // into a branch on the data, which the branch predictor cannot foresee.
   for (int32_t bit = std::bit_width(static_cast<uint32_t>(H)) - 1; bit >= 0; bit--)
     *end++ = static_cast<char>('0' + ((data >> bit) & 1u));
   *end = '\0';
