@@ -48,7 +48,9 @@ int32_t sjis_code(int32_t code_point) {
 
 // Glyphs from the input: the bytes as they are, or UTF-8 read into code points with those
 // above 0xFF turned into Shift JIS codes. Returns a status; length becomes the glyph count.
-int32_t convert_input(bc_symbol* symbol, const uint8_t* source, int32_t& length, int32_t* jisdata) {
+// Counts the percent signs on the way, which GS1 data may write twice.
+int32_t convert_input(bc_symbol* symbol, const uint8_t* source, int32_t& length, int32_t* jisdata,
+                      int32_t& percent_signs) {
   if (symbol->input_mode == DATA_MODE) {
     std::copy(source, source + length, jisdata);
     return 0;
@@ -59,6 +61,7 @@ int32_t convert_input(bc_symbol* symbol, const uint8_t* source, int32_t& length,
     const int32_t code_point = UTFDATA[i];
     if (code_point <= 0xFF) {
       jisdata[i] = code_point;
+      percent_signs += code_point == '%';
     } else if (const int32_t code = sjis_code(code_point)) {
       jisdata[i] = code;
     } else {
@@ -80,17 +83,35 @@ struct symbol_choice {
 
 // The smallest version that holds the stream at the requested level (a larger requested
 // version wins), then the highest level of M, Q and H that still holds it at that version.
-symbol_choice choose_version_and_level(int32_t option_1, int32_t option_2, int32_t needed_bits) {
+// stream_bits(version) is the length of the stream in bits at a version.
+template <typename StreamBits>
+symbol_choice choose_version_and_level(int32_t option_1, int32_t option_2, StreamBits stream_bits) {
   const int32_t requested = requested_level(option_1);
   int32_t version = MAX_VERSION;
   for (int32_t v = MAX_VERSION; v >= 1; v--)
-    if (data_codewords(requested)[v - 1] * 8 >= needed_bits) version = v;
+    if (data_codewords(requested)[v - 1] * 8 >= stream_bits(v)) version = v;
   if (option_2 >= 1 && option_2 <= MAX_VERSION && option_2 > version) version = option_2;
 
   int32_t level = requested;
   for (int32_t raised : {LEVEL_M, LEVEL_Q, LEVEL_H})
-    if (data_codewords(raised)[version - 1] * 8 >= needed_bits) level = raised;
+    if (data_codewords(raised)[version - 1] * 8 >= stream_bits(version)) level = raised;
   return {version, level};
+}
+
+// GS1 data writes a literal percent sign in an alphanumeric segment twice while the estimate counts
+// it once. The choice made from the estimate stands whenever the real stream fits it; otherwise
+// version and level are chosen again from the real stream. False when not even version 40 at the
+// requested level holds it.
+bool fit_real_gs1_stream(symbol_choice& choice, const bc_symbol* symbol, const char* mode,
+                         const int32_t* jisdata, int32_t length) {
+  int32_t binlen[MAX_VERSION];
+  STREAM_BINLEN(mode, jisdata, length, true, binlen);
+  if (binlen[choice.version - 1] <= data_codewords(choice.level)[choice.version - 1] * 8) return true;
+  const int32_t requested = requested_level(symbol->option_1);
+  if (binlen[MAX_VERSION - 1] > data_codewords(requested)[MAX_VERSION - 1] * 8) return false;
+  choice = choose_version_and_level(symbol->option_1, symbol->option_2,
+                                    [&binlen](int32_t version) { return binlen[version - 1]; });
+  return true;
 }
 
 void copy_to_matrix(bc_symbol* symbol, const std::vector<uint8_t>& grid, int32_t size) {
@@ -123,16 +144,21 @@ int32_t QR_CODE(bc_symbol* SYMBOL, const uint8_t* SOURCE, int32_t LENGTH) {
   std::vector<char> MODE(LENGTH + 1);
 
   int32_t length = LENGTH;
-  if (const int32_t status = convert_input(SYMBOL, SOURCE, length, JISDATA.data())) return status;
+  int32_t percent_signs = 0;
+  if (const int32_t status = convert_input(SYMBOL, SOURCE, length, JISDATA.data(), percent_signs))
+    return status;
 
   DEFINE_MODE(MODE.data(), JISDATA.data(), length, GS1);
   const int32_t EST_BINLEN = ESTIMATE_BINARY_LENGTH(MODE.data(), length, GS1);
-  const int32_t needed_bits = EST_BINLEN + (GS1 ? GS1_PERCENT_BITS(MODE.data(), JISDATA.data(), length) : 0);
 
   const int32_t MAX_CW = data_codewords(requested_level(SYMBOL->option_1))[MAX_VERSION - 1];
-  if (needed_bits > MAX_CW * 8) return fail(SYMBOL, ERROR_TOO_LONG, TOO_LONG);
+  if (EST_BINLEN > MAX_CW * 8) return fail(SYMBOL, ERROR_TOO_LONG, TOO_LONG);
 
-  const auto [VERSION, ECC_LEVEL] = choose_version_and_level(SYMBOL->option_1, SYMBOL->option_2, needed_bits);
+  symbol_choice choice = choose_version_and_level(SYMBOL->option_1, SYMBOL->option_2,
+                                                  [EST_BINLEN](int32_t) { return EST_BINLEN; });
+  if (GS1 && percent_signs > 0 && !fit_real_gs1_stream(choice, SYMBOL, MODE.data(), JISDATA.data(), length))
+    return fail(SYMBOL, ERROR_TOO_LONG, TOO_LONG);
+  const auto [VERSION, ECC_LEVEL] = choice;
   const int32_t TARGET_BINLEN = data_codewords(ECC_LEVEL)[VERSION - 1];
   const int32_t BLOCKS = blocks(ECC_LEVEL)[VERSION - 1];
   const int32_t total_codewords = QR_TOTAL_CODEWORDS[VERSION - 1];

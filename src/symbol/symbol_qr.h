@@ -39,14 +39,22 @@ extern const int32_t QR_ANNEX_D[34];    // version - 7: version words
 bool IN_ALPHA(int32_t GLYPH);
 void DEFINE_MODE(char* MODE, const int32_t* JISDATA, int32_t LENGTH, bool GS1);
 int32_t ESTIMATE_BINARY_LENGTH(const char* MODE, int32_t LENGTH, bool GS1);
-// GS1 data writes a literal percent sign in an alphanumeric segment twice while the estimate counts
-// it once: the bits the stream has beyond the estimate, so that version and level are chosen for
-// the real stream.
-int32_t GS1_PERCENT_BITS(const char* MODE, const int32_t* JISDATA, int32_t LENGTH);
-// Fills DATASTREAM[0 .. TARGET_BINLEN - 1] with the data and pad codewords; DATASTREAM has
-// TARGET_BINLEN + 1 zeroed entries, the last a spare for a terminator past the capacity.
+// Appends to the NUL-terminated BINARY one '1' or '0' for each bit of DATA from the single-bit mask H
+// down to 1, most significant first, and a NUL behind them: H = 2^n writes n + 1 bits, bits of DATA
+// above H are not written, H = 0 writes nothing. The second form takes the buffer as a character
+// array with its highest index, which it does not consult.
+void QR_BSCAN(char* BINARY, int32_t DATA, int32_t H);
+void QR_BSCAN(char* BINARY, int32_t HIGH, int32_t DATA, int32_t H);
+// Writes the bit stream through QR_BSCAN into a buffer reserved for EST_BINLEN + 12 characters
+// (more where GS1 percent signs need it), then cuts it into DATASTREAM[0 .. TARGET_BINLEN - 1] and
+// adds the pad codewords. DATASTREAM has TARGET_BINLEN + 1 entries, the last a spare for a terminator
+// past the capacity; EST_BINLEN must not fall short of the stream but for GS1 percent signs.
 void QR_BINARY(int32_t* DATASTREAM, int32_t VERSION, int32_t TARGET_BINLEN, const char* MODE,
                const int32_t* JISDATA, int32_t LENGTH, bool GS1, int32_t EST_BINLEN);
+// The bits QR_BINARY writes before the terminator, for each version 1 to 40 (BINLEN[version - 1]).
+// Unlike the estimate it counts the count fields at each version's width and, in GS1 data, a
+// literal percent sign in an alphanumeric segment twice, as it is written.
+void STREAM_BINLEN(const char* MODE, const int32_t* JISDATA, int32_t LENGTH, bool GS1, int32_t BINLEN[40]);
 
 // Error correction: splits the data codewords into blocks and interleaves data and checks.
 void ADD_ECC(int32_t* FULLSTREAM, const int32_t* DATASTREAM, int32_t VERSION, int32_t DATA_CW,

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <ostream>
 #include <random>
 #include <string>
@@ -45,6 +46,16 @@ std::vector<int32_t> Binary(const std::vector<int32_t>& glyphs, bool gs1, int ve
   std::vector<int32_t> stream(target + 1, 0);
   QR_BINARY(stream.data(), version, target, mode.data(), jis.data(), length, gs1, estimate);
   return stream;
+}
+
+// STREAM_BINLEN's length at one version.
+int32_t StreamLength(const std::vector<int32_t>& glyphs, bool gs1, int version) {
+  const std::string modes = Modes(glyphs, gs1);
+  std::vector<int32_t> jis(glyphs.begin(), glyphs.end());
+  jis.push_back(0);
+  int32_t binlen[40];
+  STREAM_BINLEN(modes.c_str(), jis.data(), static_cast<int32_t>(glyphs.size()), gs1, binlen);
+  return binlen[version - 1];
 }
 
 std::vector<int32_t> Widen(const std::vector<uint8_t>& bytes) { return {bytes.begin(), bytes.end()}; }
@@ -122,6 +133,48 @@ TEST(InAlpha, AcceptsExactlyTheFortyFiveCharactersByTheLowByte) {
   EXPECT_TRUE(IN_ALPHA(0x100 + 'A'));
   EXPECT_FALSE(IN_ALPHA(0x100 + 'a'));
 }
+
+// ---- Bit buffer -------------------------------------------------------------------------------
+
+struct BscanCase {
+  const char* name;
+  std::string before;
+  int32_t data;
+  int32_t mask;
+  std::string after;
+};
+
+void PrintTo(const BscanCase& c, std::ostream* os) { *os << c.name; }
+
+class Bscan : public testing::TestWithParam<BscanCase> {};
+
+// Both forms on the same buffer; the array form is given a bound far too small, which it must not
+// consult. Past the new NUL the buffer keeps what it had.
+TEST_P(Bscan, AppendsTheMaskedBitsAtTheNul) {
+  const BscanCase& c = GetParam();
+  for (bool array_form : {false, true}) {
+    std::vector<char> buffer(48, '#');
+    std::copy(c.before.begin(), c.before.end(), buffer.begin());
+    buffer[c.before.size()] = '\0';
+    if (array_form)
+      QR_BSCAN(buffer.data(), 0, c.data, c.mask);
+    else
+      QR_BSCAN(buffer.data(), c.data, c.mask);
+    EXPECT_EQ(std::string(buffer.data()), c.after) << (array_form ? "array form" : "pointer form");
+    EXPECT_EQ(buffer[c.after.size() + 1], '#') << (array_form ? "array form" : "pointer form");
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Bscan,
+    testing::Values(BscanCase{"MaskOneWritesOneBit", "", 1, 1, "1"},
+                    BscanCase{"MaskFourWritesThreeBits", "", 6, 4, "110"},
+                    BscanCase{"LeadingZerosUpToTheMask", "", 2, 0x200, "0000000010"},
+                    BscanCase{"BitsAboveTheMaskAreNotWritten", "", 0xFF, 4, "111"},
+                    BscanCase{"MaskOfTheSignBit", "", -1, INT32_MIN, std::string(32, '1')},
+                    BscanCase{"MaskZeroWritesNothing", "01", 0xFF, 0, "01"},
+                    BscanCase{"AppendsAfterEarlierBits", "110", 2, 2, "11010"}),
+    [](const testing::TestParamInfo<BscanCase>& info) { return std::string(info.param.name); });
 
 // ---- Segments --------------------------------------------------------------------------------
 
@@ -250,7 +303,8 @@ TEST(QrBinary, TerminatorThatJustFitsIsFollowedByPadCodewords) {
   EXPECT_EQ(stream[12], 0);
 }
 
-// Random glyph strings of all four kinds against the model of the same rules.
+// Random glyph strings of all four kinds against the model of the same rules: codewords and the
+// stream length that sizes GS1 data.
 TEST(QrBinary, RandomGlyphStringsMatchTheModel) {
   const unsigned seed = 1103;
   std::mt19937 random(seed);
@@ -275,6 +329,8 @@ TEST(QrBinary, RandomGlyphStringsMatchTheModel) {
     ASSERT_EQ(Estimate(glyphs, gs1), qrref::Estimate(modes, gs1)) << "seed " << seed << " round " << round;
     const int version = 1 + static_cast<int>(random() % 40);
     const BitString bits = qrref::Stream(glyphs, modes, gs1, version);
+    ASSERT_EQ(StreamLength(glyphs, gs1, version), static_cast<int>(bits.size()))
+        << "seed " << seed << " round " << round << " version " << version;
     const int target = std::max(static_cast<int>(bits.size() + 7) / 8, (Estimate(glyphs, gs1) + 7) / 8) +
                        static_cast<int>(random() % 3);
     ASSERT_EQ(Head(Binary(glyphs, gs1, version, target), target), Widen(bits.Codewords(target)))

@@ -307,6 +307,60 @@ TEST(QrCode, Gs1PercentSignsNearTheCapacity) {
   }
 }
 
+// GS1 data with literal percent signs keeps the symbol chosen from the estimate whenever the real
+// stream fits it; only otherwise is it sized again from the real stream, at the requested level.
+struct Gs1PercentCase {
+  const char* name;
+  std::string input;
+  int option_1;
+  int option_2;
+  int status;
+  int version;
+  int level;
+};
+
+void PrintTo(const Gs1PercentCase& c, std::ostream* os) { *os << c.name; }
+
+class Gs1Percent : public testing::TestWithParam<Gs1PercentCase> {};
+
+TEST_P(Gs1Percent, SymbolHoldsTheRealStream) {
+  const Gs1PercentCase& c = GetParam();
+  SymbolPtr symbol = NewSymbol(c.option_1, c.option_2, GS1_MODE);
+  ASSERT_EQ(Encode(symbol.get(), c.input), c.status) << symbol->errtxt;
+  if (c.status != 0) {
+    EXPECT_STREQ(symbol->errtxt, "Input too long for selected error correction level");
+    ExpectUntouchedAfterFailure(*symbol);
+    return;
+  }
+  const auto reading = ReadBack(*symbol);
+  EXPECT_EQ(reading.version, c.version);
+  EXPECT_EQ(reading.level, c.level);
+  EXPECT_TRUE(reading.blocks_valid);
+  EXPECT_EQ(reading.data, ExpectedData(qrref::GlyphsOfBytes(c.input), true, c.version, c.level));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Gs1Percent,
+    testing::Values(
+        // The estimate's choice stands: 279 bits, the terminator and 5 pad bits fill the 36
+        // codewords of version 4 at H.
+        Gs1PercentCase{"FitsTheChosenSymbolExactly", "78fouupvA2A%B%[BA1[Aagmql[A%A[BB", 4, 41, 0, 4,
+                       qrref::kH},
+        // 160 real bits (169 estimated) keep the level raised to Q at version 2 (176 bits).
+        Gs1PercentCase{"FitsTheRaisedLevel", "2a2BA2B%2%a[212[", 0, 0, 0, 2, qrref::kQ},
+        // One bit over version 5 at H: the next version.
+        Gs1PercentCase{"OneBitOverTakesTheNextVersion", "a2Aaa2A2%[%2A%2%a21B1A[1AABAB2B[AB%2B%Aa22a[", 4, 0,
+                       0, 6, qrref::kH},
+        // Version 2 at Q overflows; version 3 holds the real stream even at H.
+        Gs1PercentCase{"OverflowRaisesTheLevelAgain", "1aAA%%AB1%BA21%1[%2%", 3, 0, 0, 3, qrref::kH},
+        // 40 signs are estimated at 241 bits (version 2, L) and written in 457.
+        Gs1PercentCase{"PercentRunTwiceItsEstimate", std::string(40, '%'), 1, 0, 0, 4, qrref::kM},
+        Gs1PercentCase{"RequestedVersionStillWins", std::string(40, '%'), 1, 6, 0, 6, qrref::kH},
+        // 926 signs take 10,207 of the 10,208 bits of version 40 at H; 927 do not fit.
+        Gs1PercentCase{"FillsVersion40AtH", std::string(926, '%'), 4, 0, 0, 40, qrref::kH},
+        Gs1PercentCase{"OneSignMoreIsTooLong", std::string(927, '%'), 4, 0, ERROR_TOO_LONG, 0, 0}),
+    [](const testing::TestParamInfo<Gs1PercentCase>& info) { return std::string(info.param.name); });
+
 // ---- UTF-8 reader ---------------------------------------------------------------------------------
 
 struct Utf8Case {
