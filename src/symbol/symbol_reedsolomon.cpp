@@ -1,17 +1,24 @@
 #include "symbol_reedsolomon.h"
 
-#include <memory>
-
 namespace {
 
 // The field and the generator of the coder, valid between the initialisations and RS_FREE. One
-// copy per thread, so that encodings on different threads never share tables.
+// copy per thread, so that encodings on different threads never share tables. Plain pointers keep
+// the thread's copy free of an exit-time destructor, which some C++ run-times register with an
+// allocation of their own for every thread.
 thread_local int32_t LOGMOD = 0;
 thread_local int32_t RLEN = 0;
-thread_local std::unique_ptr<int32_t[]> LOGT;
-thread_local std::unique_ptr<int32_t[]> ALOG;
-thread_local std::unique_ptr<int32_t[]> RSPOLY;
-thread_local std::unique_ptr<int32_t[]> LOG_RSPOLY;  // log of each generator coefficient, -1 for a zero one
+thread_local int32_t* LOGT = nullptr;
+thread_local int32_t* ALOG = nullptr;
+thread_local int32_t* RSPOLY = nullptr;
+thread_local int32_t* LOG_RSPOLY = nullptr;  // log of each generator coefficient, -1 for a zero one
+
+// Gives a table back and forgets it. An initialisation starts with this too, so tables left by an
+// interrupted block are not lost.
+void give_back(int32_t*& table) {
+  delete[] table;
+  table = nullptr;
+}
 
 }  // namespace
 
@@ -20,8 +27,10 @@ void RS_INIT_GF(int32_t POLY) {
   while (top <= POLY) top <<= 1;
   top >>= 1;
   LOGMOD = top - 1;
-  LOGT = std::make_unique<int32_t[]>(LOGMOD + 1);
-  ALOG = std::make_unique<int32_t[]>(LOGMOD);
+  give_back(LOGT);
+  give_back(ALOG);
+  LOGT = new int32_t[LOGMOD + 1]();
+  ALOG = new int32_t[LOGMOD]();
   int32_t p = 1;
   for (int32_t e = 0; e < LOGMOD; e++) {
     ALOG[e] = p;
@@ -33,7 +42,9 @@ void RS_INIT_GF(int32_t POLY) {
 
 // Multiplies (x + a^INDEX)(x + a^(INDEX+1))... up to NSYM factors.
 void RS_INIT_CODE(int32_t NSYM, int32_t INDEX) {
-  RSPOLY = std::make_unique<int32_t[]>(NSYM + 1);
+  give_back(RSPOLY);
+  give_back(LOG_RSPOLY);
+  RSPOLY = new int32_t[NSYM + 1]();
   RLEN = NSYM;
   RSPOLY[0] = 1;
   for (int32_t i = 1; i <= NSYM; i++) {
@@ -45,7 +56,7 @@ void RS_INIT_CODE(int32_t NSYM, int32_t INDEX) {
     RSPOLY[0] = ALOG[(LOGT[RSPOLY[0]] + INDEX) % LOGMOD];
     INDEX++;
   }
-  LOG_RSPOLY = std::make_unique<int32_t[]>(NSYM + 1);
+  LOG_RSPOLY = new int32_t[NSYM + 1];
   for (int32_t k = 0; k <= NSYM; k++) LOG_RSPOLY[k] = RSPOLY[k] ? LOGT[RSPOLY[k]] : -1;
 }
 
@@ -72,8 +83,8 @@ void RS_ENCODE(int32_t LEN, const uint8_t* DATA, uint8_t* RES) {
 }
 
 void RS_FREE() {
-  LOGT.reset();
-  ALOG.reset();
-  RSPOLY.reset();
-  LOG_RSPOLY.reset();
+  give_back(LOGT);
+  give_back(ALOG);
+  give_back(RSPOLY);
+  give_back(LOG_RSPOLY);
 }
