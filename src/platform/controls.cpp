@@ -257,6 +257,32 @@ void TControl::Loaded() {
   CheckResize();
 }
 
+void TControl::WndProc(TLMessage& AMessage) {
+  if (IsDestroying()) return;
+  switch (AMessage.Msg) {
+    case LM_PAINT: PaintHandle(); break;
+    case LM_SIZE: WindowResized(static_cast<TLMSize&>(AMessage)); break;
+    case LM_CLOSE: FVisible = false; break;
+    case LM_MOUSEUP: MouseReleased(static_cast<TLMMouse&>(AMessage)); break;
+    default: break;
+  }
+}
+
+void TControl::WindowResized(const TLMSize& AMessage) {
+  // Only a top-level window is resized by the window system; take over its size.
+  if (!FTopLevel || (AMessage.Width == FWidth && AMessage.Height == FHeight)) return;
+  SetBounds(FLeft, FTop, AMessage.Width, AMessage.Height);
+}
+
+void TControl::MouseReleased(const TLMMouse& AMessage) {
+  const bool Inside = AMessage.X >= 0 && AMessage.Y >= 0 && AMessage.X < FWidth && AMessage.Y < FHeight;
+  if (AMessage.Button == mbLeft && Inside) Click();
+}
+
+void TControl::Click() {
+  if (FOnClick) FOnClick(this);
+}
+
 void TControl::PaintHandle() {}
 
 // ---- TWinControl -----------------------------------------------------------------------------------

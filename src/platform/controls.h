@@ -8,6 +8,7 @@
 
 #include "classes.h"
 #include "graphics.h"
+#include "messages.h"
 
 class TWinControl;
 class TWidgetBridge;  // the back end's window of a control (defined inside the layer)
@@ -15,7 +16,7 @@ class TWidgetBridge;  // the back end's window of a control (defined inside the 
 enum TDefaultColorType { dctBrush, dctFont };
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
-class TControl : public TComponent {
+class TControl : public TComponent, public TMessageReceiver {
  public:
   explicit TControl(TComponent* AOwner);
   ~TControl() override;
@@ -121,19 +122,24 @@ class TControl : public TComponent {
   virtual void CalculatePreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight, bool WithThemeSpace);
   virtual std::string RealGetText() const { return FCaption; }
   virtual void RealSetText(const std::string& AValue);
-  // The back end asks the control to draw itself (inside the layer only).
+  // The single entry of the back end's messages: each becomes the virtual operation below.
+  void WndProc(TLMessage& AMessage) override;
+  // The window must be drawn now.
   virtual void PaintHandle();
+  // A click (left button down and up over the control): runs OnClick.
+  virtual void Click();
   // Re-checks whether a resize report is due (see DoOnResize).
   void CheckResize();
   // Called after the bounds changed (the bound label of an edit follows its edit).
   virtual void BoundsChanged() {}
 
-  friend class TWidgetBridge;
   friend class TWinControl;
   friend class TFormReader;
 
  private:
   void InitControl(TWidgetKind AKind);
+  void WindowResized(const TLMSize& AMessage);
+  void MouseReleased(const TLMMouse& AMessage);
   void ParentFontChanged();
   void ApplyFontToHandle();
   void SyncHandleGeometry();

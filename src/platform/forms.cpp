@@ -271,7 +271,9 @@ namespace {
 
 }  // namespace
 
-TApplication::TApplication() : TComponent(nullptr) {}
+TApplication::TApplication() : TComponent(nullptr) {
+  qtbackend::SetExceptionHandler([](const std::exception& E) { Application.HandleException(E); });
+}
 
 TApplication::~TApplication() {
   BeginDestroy();

@@ -73,6 +73,6 @@ bool FormHasMinimizeButton(TForm& AForm) {
 TWinControl* FocusedControl() {
   QWidget* Focus = QApplication::focusWidget();
   for (QWidget* W = Focus; W != nullptr; W = W->parentWidget())
-    if (auto* Bridge = dynamic_cast<TWidgetBridge*>(W)) return dynamic_cast<TWinControl*>(Bridge->Control());
+    if (auto* Bridge = dynamic_cast<TWidgetBridge*>(W)) return dynamic_cast<TWinControl*>(Bridge->Receiver());
   return nullptr;
 }

@@ -11,9 +11,8 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
-
-#include "stdctrls.h"
 
 namespace qtbackend {
 
@@ -67,6 +66,21 @@ int ScreenPixelsPerInch() {
 }
 
 void SetScreenPixelsPerInch(int AValue) { PixelsPerInchSetting() = AValue > 0 ? AValue : 0; }
+
+namespace {
+TExceptionHandler InstalledExceptionHandler = nullptr;
+}  // namespace
+
+void SetExceptionHandler(TExceptionHandler AHandler) { InstalledExceptionHandler = AHandler; }
+
+void HandleException(const std::exception& AException) {
+  if (InstalledExceptionHandler != nullptr) {
+    InstalledExceptionHandler(AException);
+    return;
+  }
+  std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), AException.what());
+  std::fflush(stderr);
+}
 
 QColor ToQColor(TColor AColor) {
   const TColor Rgb = ColorToRGB(AColor);
@@ -148,48 +162,52 @@ void TCanvasImpl::Unbind() {
 
 // ---- TWidgetBridge ---------------------------------------------------------------------------------
 
-TWidgetBridge::TWidgetBridge(TControl* AControl, bool ATopLevel)
-    : QWidget(nullptr, ATopLevel ? Qt::Window : Qt::Widget), FControl(AControl) {
+TWidgetBridge::TWidgetBridge(TMessageReceiver* AReceiver, bool ATopLevel)
+    : QWidget(nullptr, ATopLevel ? Qt::Window : Qt::Widget), FReceiver(AReceiver) {
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_DeleteOnClose, false);
 }
 
-TWidgetBridge::~TWidgetBridge() { FControl = nullptr; }
+TWidgetBridge::~TWidgetBridge() { FReceiver = nullptr; }
+
+void TWidgetBridge::Deliver(TLMessage& AMessage) {
+  if (FReceiver != nullptr) qtbackend::Guarded([&] { FReceiver->WndProc(AMessage); });
+}
 
 void TWidgetBridge::CreateLineEdit() {
   FLineEdit = new QLineEdit(this);
   FLineEdit->setGeometry(rect());
   FLineEdit->setFocusPolicy(Qt::StrongFocus);
   setFocusProxy(FLineEdit);
+  QObject::connect(FLineEdit, &QLineEdit::textChanged, this, [this](const QString&) {
+    TLMessage Changed{LM_CHANGED};
+    Deliver(Changed);
+  });
 }
 
 void TWidgetBridge::paintEvent(QPaintEvent*) {
-  if (FControl == nullptr || FControl->IsDestroying()) return;
-  qtbackend::Guarded([this] { FControl->PaintHandle(); });
+  TLMessage Paint{LM_PAINT};
+  Deliver(Paint);
 }
 
 void TWidgetBridge::resizeEvent(QResizeEvent* AEvent) {
   QWidget::resizeEvent(AEvent);
   if (FLineEdit != nullptr) FLineEdit->setGeometry(rect());
-  if (FControl == nullptr || FControl->IsDestroying() || !FControl->FTopLevel) return;
-  // The window system resized a top-level window: take over its size.
-  if (width() != FControl->Width() || height() != FControl->Height()) {
-    const int NewWidth = width();
-    const int NewHeight = height();
-    qtbackend::Guarded([&] { FControl->SetBounds(FControl->Left(), FControl->Top(), NewWidth, NewHeight); });
-  }
+  TLMSize Size{{LM_SIZE}, width(), height()};
+  Deliver(Size);
 }
 
 void TWidgetBridge::closeEvent(QCloseEvent* AEvent) {
   QWidget::closeEvent(AEvent);
-  if (FControl == nullptr || FControl->IsDestroying()) return;
-  if (AEvent->isAccepted()) qtbackend::Guarded([this] { FControl->FVisible = false; });
+  if (!AEvent->isAccepted()) return;
+  TLMessage Close{LM_CLOSE};
+  Deliver(Close);
 }
 
 void TWidgetBridge::mouseReleaseEvent(QMouseEvent* AEvent) {
   QWidget::mouseReleaseEvent(AEvent);
-  if (FControl == nullptr || FControl->IsDestroying()) return;
-  if (AEvent->button() == Qt::LeftButton && rect().contains(AEvent->position().toPoint()) &&
-      FControl->OnClick())
-    qtbackend::Guarded([this] { FControl->OnClick()(FControl); });
+  if (AEvent->button() != Qt::LeftButton) return;
+  const QPoint At = AEvent->position().toPoint();
+  TLMMouse Up{{LM_MOUSEUP}, mbLeft, At.x(), At.y()};
+  Deliver(Up);
 }

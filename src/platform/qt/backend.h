@@ -9,10 +9,12 @@
 #include <QPainter>
 #include <QWidget>
 
+#include <exception>
 #include <memory>
+#include <stdexcept>
 
-#include "controls.h"
 #include "graphics.h"
+#include "messages.h"
 
 namespace qtbackend {
 
@@ -24,10 +26,23 @@ std::string ProgramName();
 // The screen's vertical density as the layer uses it.
 int ScreenPixelsPerInch();
 void SetScreenPixelsPerInch(int AValue);
-// Runs a callback from the back end; an exception goes to the application's handler instead of
+// Where an exception that escaped a callback goes (the application installs its handler; until then
+// the message goes to the standard error stream).
+using TExceptionHandler = void (*)(const std::exception& AException);
+void SetExceptionHandler(TExceptionHandler AHandler);
+void HandleException(const std::exception& AException);
+// Runs a callback from the back end; an exception goes to the exception handler instead of
 // unwinding through Qt.
 template <class F>
-void Guarded(F&& ACallback);
+void Guarded(F&& ACallback) {
+  try {
+    ACallback();
+  } catch (const std::exception& E) {
+    HandleException(E);
+  } catch (...) {
+    HandleException(std::runtime_error("unknown exception"));
+  }
+}
 
 QColor ToQColor(TColor AColor);
 TColor FromQRgb(QRgb ARgb);
@@ -60,14 +75,16 @@ struct TCanvasImpl {
   void Unbind();
 };
 
-// The Qt window of a control: forwards paint, resize and input events to the control.
+// The Qt window of a control: turns each Qt event into a message record and hands it to the
+// control's WndProc.
 class TWidgetBridge : public QWidget {
  public:
-  TWidgetBridge(TControl* AControl, bool ATopLevel);
+  TWidgetBridge(TMessageReceiver* AReceiver, bool ATopLevel);
   ~TWidgetBridge() override;
 
-  TControl* Control() const { return FControl; }
-  void Detach() { FControl = nullptr; }
+  TMessageReceiver* Receiver() const { return FReceiver; }
+  // The control is going: no further messages.
+  void Detach() { FReceiver = nullptr; }
   // The edit box inside an edit control (none for other controls).
   QLineEdit* LineEdit() const { return FLineEdit; }
   void CreateLineEdit();
@@ -81,8 +98,8 @@ class TWidgetBridge : public QWidget {
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
 
  private:
-  TControl* FControl;
+  void Deliver(TLMessage& AMessage);
+
+  TMessageReceiver* FReceiver;
   QLineEdit* FLineEdit = nullptr;
 };
-
-#include "backend_impl.h"
