@@ -68,6 +68,13 @@ class TPersistent : public TObject {};
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
+// The name of an event handler type, for messages that bind handlers by name. Each handler type
+// names itself beside its declaration.
+template <class E>
+inline constexpr const char* EventTypeName = nullptr;
+template <>
+inline constexpr const char* EventTypeName<TNotifyEvent> = "TNotifyEvent";
+
 enum TComponentStateItem { csLoading, csReading, csDestroying };
 using TComponentState = TSet<TComponentStateItem>;
 

@@ -111,9 +111,9 @@ struct TClassEntry {
   TComponentFactory Factory;
   std::map<std::string, TPropertySetter> Properties;
   std::map<std::string, TSubObjectGetter> SubObjects;
-  std::map<std::string, TEventSetter> Events;
+  std::map<std::string, TEventInfo> Events;
   std::map<std::string, TFieldSetter> Fields;
-  std::map<std::string, TMethodBinder> Methods;
+  std::map<std::string, TMethodInfo> Methods;
 };
 
 using TRegistry = std::map<std::string, TClassEntry>;
@@ -171,16 +171,16 @@ void RegisterSubObjectInfo(const std::string& AClassName, const std::string& APr
   EntryFor(AClassName).SubObjects[AProperty] = std::move(AGetter);
 }
 
-void RegisterEventInfo(const std::string& AClassName, const std::string& AProperty, TEventSetter ASetter) {
-  EntryFor(AClassName).Events[AProperty] = std::move(ASetter);
+void RegisterEventInfo(const std::string& AClassName, const std::string& AProperty, TEventInfo AInfo) {
+  EntryFor(AClassName).Events.insert_or_assign(AProperty, std::move(AInfo));
 }
 
 void RegisterFieldInfo(const std::string& AFormClass, const std::string& AField, TFieldSetter ASetter) {
   EntryFor(AFormClass).Fields[AField] = std::move(ASetter);
 }
 
-void RegisterMethodInfo(const std::string& AFormClass, const std::string& AMethod, TMethodBinder ABinder) {
-  EntryFor(AFormClass).Methods[AMethod] = std::move(ABinder);
+void RegisterMethodInfo(const std::string& AFormClass, const std::string& AMethod, TMethodInfo AInfo) {
+  EntryFor(AFormClass).Methods.insert_or_assign(AMethod, std::move(AInfo));
 }
 
 bool IsClassRegistered(const std::string& AClassName) { return FindEntry(AClassName) != nullptr; }
@@ -245,8 +245,8 @@ void RegisterControlProperties() {
                                  {"alCustom", alCustom}}));
   });
   RegisterSubObject<C>(K, "Font", [](C& X) -> TPersistent& { return X.Font(); });
-  RegisterEvent<C>(K, "OnResize", [](C& X, TNotifyEvent E) { X.SetOnResize(std::move(E)); });
-  RegisterEvent<C>(K, "OnClick", [](C& X, TNotifyEvent E) { X.SetOnClick(std::move(E)); });
+  RegisterEvent(K, "OnResize", &C::SetOnResize);
+  RegisterEvent(K, "OnClick", &C::SetOnClick);
 
   RegisterAbstractClass("TWinControl", "TControl");
   RegisterProperty<TWinControl>("TWinControl", "TabOrder", [](TWinControl& X, const TPropertyValue& V) {
@@ -256,8 +256,7 @@ void RegisterControlProperties() {
                                 [](TWinControl& X, const TPropertyValue& V) { X.SetTabStop(V.AsBoolean()); });
 
   RegisterAbstractClass("TGraphicControl", "TControl");
-  RegisterEvent<TGraphicControl>("TGraphicControl", "OnPaint",
-                                 [](TGraphicControl& X, TNotifyEvent E) { X.SetOnPaint(std::move(E)); });
+  RegisterEvent("TGraphicControl", "OnPaint", &TGraphicControl::SetOnPaint);
 }
 
 void RegisterTextControls() {
@@ -285,8 +284,7 @@ void RegisterTextControls() {
                       [](E& X, const TPropertyValue& V) { X.SetMaxLength(V.AsInteger()); });
   RegisterProperty<E>("TCustomEdit", "ReadOnly",
                       [](E& X, const TPropertyValue& V) { X.SetReadOnly(V.AsBoolean()); });
-  RegisterEvent<E>("TCustomEdit", "OnChange",
-                   [](E& X, TNotifyEvent Handler) { X.SetOnChange(std::move(Handler)); });
+  RegisterEvent("TCustomEdit", "OnChange", &E::SetOnChange);
   RegisterComponentClass<TEdit>("TEdit", "TCustomEdit");
 
   using L = TCustomLabeledEdit;
@@ -350,8 +348,8 @@ void RegisterFormProperties() {
     X.SetDesignTimePPI(PPI);
   });
   RegisterProperty<F>(K, "Scaled", [](F& X, const TPropertyValue& V) { X.SetScaled(V.AsBoolean()); });
-  RegisterEvent<F>(K, "OnCreate", [](F& X, TNotifyEvent E) { X.SetOnCreate(std::move(E)); });
-  RegisterEvent<F>(K, "OnDestroy", [](F& X, TNotifyEvent E) { X.SetOnDestroy(std::move(E)); });
+  RegisterEvent(K, "OnCreate", &F::SetOnCreate);
+  RegisterEvent(K, "OnDestroy", &F::SetOnDestroy);
 }
 
 void RegisterPlatformClasses() {
@@ -737,21 +735,29 @@ class TDescriptionReader {
         }
         return;
       }
-      if (const TEventSetter* Setter = FindInherited(Class, &TClassEntry::Events, Part)) {
-        if (AValue.Kind() != TPropertyValue::pvIdent)
-          FLexer.Fail(ALine, "bad value for " + Shown + ": expected a handler name");
-        const std::string& Handler = AValue.AsIdent();
-        const TMethodBinder* Binder = FindInherited(FRootClass, &TClassEntry::Methods, Handler);
-        if (Binder == nullptr)
-          FLexer.Fail(ALine, "unknown handler " + Handler + " for " + Shown + " (no such method of " +
-                                 FRootClass + ")");
-        (*Setter)(*Target, (*Binder)(FRoot));
+      if (const TEventInfo* Event = FindInherited(Class, &TClassEntry::Events, Part)) {
+        BindHandler(*Target, *Event, Shown, AValue, ALine);
         return;
       }
       if (FindInherited(Class, &TClassEntry::SubObjects, Part) != nullptr)
         FLexer.Fail(ALine, "property " + Shown + " takes sub-properties, not a value");
       FLexer.Fail(ALine, "unknown property " + Shown + " (class " + Class + ")");
     }
+  }
+
+  void BindHandler(TPersistent& ATarget, const TEventInfo& AEvent, const std::string& AShown,
+                   const TPropertyValue& AValue, int ALine) {
+    if (AValue.Kind() != TPropertyValue::pvIdent)
+      FLexer.Fail(ALine, "bad value for " + AShown + ": expected a handler name");
+    const std::string& Handler = AValue.AsIdent();
+    const TMethodInfo* Method = FindInherited(FRootClass, &TClassEntry::Methods, Handler);
+    if (Method == nullptr)
+      FLexer.Fail(
+          ALine, "unknown handler " + Handler + " for " + AShown + " (no such method of " + FRootClass + ")");
+    if (Method->Handler.Type != AEvent.Handler.Type)
+      FLexer.Fail(ALine, "handler " + Handler + " is a " + Method->Handler.Name + ", but " + AShown +
+                             " needs a " + AEvent.Handler.Name);
+    AEvent.Setter(ATarget, Method->Binder(FRoot));
   }
 
   TComponent& FRoot;
