@@ -16,6 +16,92 @@ class TWidgetBridge;  // the back end's window of a control (defined inside the 
 enum TDefaultColorType { dctBrush, dctFont };
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
+// Mouse cursor shapes; crDefault takes the parent's (or the window system's) cursor.
+using TCursor = int32_t;
+inline constexpr TCursor crDefault = 0;
+inline constexpr TCursor crNone = -1;
+inline constexpr TCursor crArrow = -2;
+inline constexpr TCursor crCross = -3;
+inline constexpr TCursor crIBeam = -4;
+inline constexpr TCursor crSizeNESW = -6;
+inline constexpr TCursor crSizeNS = -7;
+inline constexpr TCursor crSizeNWSE = -8;
+inline constexpr TCursor crSizeWE = -9;
+inline constexpr TCursor crUpArrow = -10;
+inline constexpr TCursor crHourGlass = -11;
+inline constexpr TCursor crDrag = -12;
+inline constexpr TCursor crNoDrop = -13;
+inline constexpr TCursor crHSplit = -14;
+inline constexpr TCursor crVSplit = -15;
+inline constexpr TCursor crMultiDrag = -16;
+inline constexpr TCursor crSQLWait = -17;
+inline constexpr TCursor crNo = -18;
+inline constexpr TCursor crAppStart = -19;
+inline constexpr TCursor crHelp = -20;
+inline constexpr TCursor crHandPoint = -21;
+inline constexpr TCursor crSizeAll = -22;
+
+// Cursor names as a form description writes them ("crHandPoint"); false when unknown.
+bool IdentToCursor(const std::string& AIdent, TCursor& ACursor);
+// The name of a cursor other than crDefault, or none when the platform does not know it.
+const char* CursorToIdent(TCursor ACursor);
+
+// Limits of a control's size, which SetBounds keeps to; 0 is no limit. A minimum set above the
+// maximum raises the maximum with it, a maximum set below the minimum lowers the minimum, and a
+// negative value counts as 0.
+class TSizeConstraints : public TPersistent {
+ public:
+  int32_t MinWidth() const { return FMinWidth; }
+  int32_t MinHeight() const { return FMinHeight; }
+  int32_t MaxWidth() const { return FMaxWidth; }
+  int32_t MaxHeight() const { return FMaxHeight; }
+  void SetMinWidth(int32_t AValue);
+  void SetMinHeight(int32_t AValue);
+  void SetMaxWidth(int32_t AValue);
+  void SetMaxHeight(int32_t AValue);
+  // A width and a height brought within the limits.
+  void Constrain(int32_t& AWidth, int32_t& AHeight) const;
+
+  void SetOnChange(TNotifyEvent AValue) { FOnChange = std::move(AValue); }
+
+ private:
+  void SetLimits(int32_t& AMin, int32_t& AMax, int32_t AValue, bool ASettingMin);
+
+  int32_t FMinWidth = 0;
+  int32_t FMinHeight = 0;
+  int32_t FMaxWidth = 0;
+  int32_t FMaxHeight = 0;
+  TNotifyEvent FOnChange;
+};
+
+// Space kept free around a control that alignment places: each side gets its own value plus Around.
+// A negative value counts as 0.
+class TControlBorderSpacing : public TPersistent {
+ public:
+  int32_t Left() const { return FLeft; }
+  int32_t Top() const { return FTop; }
+  int32_t Right() const { return FRight; }
+  int32_t Bottom() const { return FBottom; }
+  int32_t Around() const { return FAround; }
+  void SetLeft(int32_t AValue) { SetSpace(FLeft, AValue); }
+  void SetTop(int32_t AValue) { SetSpace(FTop, AValue); }
+  void SetRight(int32_t AValue) { SetSpace(FRight, AValue); }
+  void SetBottom(int32_t AValue) { SetSpace(FBottom, AValue); }
+  void SetAround(int32_t AValue) { SetSpace(FAround, AValue); }
+
+  void SetOnChange(TNotifyEvent AValue) { FOnChange = std::move(AValue); }
+
+ private:
+  void SetSpace(int32_t& ASpace, int32_t AValue);
+
+  int32_t FLeft = 0;
+  int32_t FTop = 0;
+  int32_t FRight = 0;
+  int32_t FBottom = 0;
+  int32_t FAround = 0;
+  TNotifyEvent FOnChange;
+};
+
 class TControl : public TComponent, public TMessageReceiver {
  public:
   explicit TControl(TComponent* AOwner);
@@ -39,8 +125,18 @@ class TControl : public TComponent, public TMessageReceiver {
   virtual void SetClientWidth(int32_t AValue) { SetWidth(AValue); }
   virtual void SetClientHeight(int32_t AValue) { SetHeight(AValue); }
   TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
+  // alTop, alBottom, alLeft, alRight and alClient place the control in its parent's client area
+  // (see TWinControl::AlignControls); alNone and alCustom leave it where it is.
   TAlign Align() const { return FAlign; }
-  void SetAlign(TAlign AValue) { FAlign = AValue; }
+  void SetAlign(TAlign AValue);
+  TSizeConstraints& Constraints() { return FConstraints; }
+  const TSizeConstraints& Constraints() const { return FConstraints; }
+  TControlBorderSpacing& BorderSpacing() { return FBorderSpacing; }
+  const TControlBorderSpacing& BorderSpacing() const { return FBorderSpacing; }
+
+  // ---- Cursor ----
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor AValue);
 
   // ---- Colour ----
   TColor Color() const { return FColor; }
@@ -142,6 +238,9 @@ class TControl : public TComponent, public TMessageReceiver {
   void MouseReleased(const TLMMouse& AMessage);
   void ParentFontChanged();
   void ApplyFontToHandle();
+  void ApplyCursorToHandle();
+  // The parent lays out its aligned children again when this one takes part.
+  void RequestParentAlign();
   void SyncHandleGeometry();
   void SyncHandleVisibility();
 
@@ -153,6 +252,9 @@ class TControl : public TComponent, public TMessageReceiver {
   int32_t FWidth = 0;
   int32_t FHeight = 0;
   TAlign FAlign = alNone;
+  TSizeConstraints FConstraints;
+  TControlBorderSpacing FBorderSpacing;
+  TCursor FCursor = crDefault;
   TColor FColor = clDefault;
   bool FParentColor = true;
   std::unique_ptr<TFont> FFont;
@@ -190,6 +292,13 @@ class TWinControl : public TControl {
   void SetFocus();
   bool Focused() const;
 
+  // Places the visible aligned children in the client area: first every alTop child from the top
+  // down, then alBottom from the bottom up, alLeft from the left, alRight from the right (each
+  // group in creation order), and alClient in what is left; each keeps its BorderSpacing free
+  // around it. Waits while the control is loading.
+  void AlignControls();
+  void Loaded() override;
+
  protected:
   TWinControl(TComponent* AOwner, TWidgetKind AKind);
   // Applies the TabOrder of the children to the keyboard focus chain.
@@ -204,6 +313,7 @@ class TWinControl : public TControl {
   void RemoveControl(TControl* AControl);
 
   std::vector<TControl*> FControls;
+  bool FAligning = false;
   int32_t FTabOrder = -1;
   bool FTabStop = false;
 };

@@ -189,6 +189,25 @@ bool IsClassRegistered(const std::string& AClassName) { return FindEntry(AClassN
 
 namespace {
 
+// A size limit or a spacing: a number of pixels, never negative.
+int32_t ReadSize(const TPropertyValue& AValue) {
+  const int32_t Size = AValue.AsInteger();
+  if (Size < 0) throw EReadError("expected a size of 0 or more, found " + std::to_string(Size));
+  return Size;
+}
+
+// A cursor name (crHandPoint) or the number of a cursor the platform knows.
+TCursor ReadCursor(const TPropertyValue& AValue) {
+  TCursor Cursor = crDefault;
+  if (AValue.Kind() == TPropertyValue::pvInteger) {
+    Cursor = AValue.AsInteger();
+    if (Cursor == crDefault || CursorToIdent(Cursor) != nullptr) return Cursor;
+    throw EReadError("unknown cursor " + std::to_string(Cursor));
+  }
+  if (!IdentToCursor(AValue.AsIdent(), Cursor)) throw EReadError("unknown value " + AValue.AsIdent());
+  return Cursor;
+}
+
 void RegisterControlProperties() {
   RegisterAbstractClass("TPersistent", "");
   RegisterAbstractClass("TComponent", "TPersistent");
@@ -214,6 +233,30 @@ void RegisterControlProperties() {
     F.SetPitch(
         V.AsEnum<TFontPitch>({{"fpDefault", fpDefault}, {"fpVariable", fpVariable}, {"fpFixed", fpFixed}}));
   });
+
+  using SC = TSizeConstraints;
+  RegisterAbstractClass("TSizeConstraints", "TPersistent");
+  RegisterProperty<SC>("TSizeConstraints", "MinWidth",
+                       [](SC& X, const TPropertyValue& V) { X.SetMinWidth(ReadSize(V)); });
+  RegisterProperty<SC>("TSizeConstraints", "MinHeight",
+                       [](SC& X, const TPropertyValue& V) { X.SetMinHeight(ReadSize(V)); });
+  RegisterProperty<SC>("TSizeConstraints", "MaxWidth",
+                       [](SC& X, const TPropertyValue& V) { X.SetMaxWidth(ReadSize(V)); });
+  RegisterProperty<SC>("TSizeConstraints", "MaxHeight",
+                       [](SC& X, const TPropertyValue& V) { X.SetMaxHeight(ReadSize(V)); });
+
+  using BS = TControlBorderSpacing;
+  RegisterAbstractClass("TControlBorderSpacing", "TPersistent");
+  RegisterProperty<BS>("TControlBorderSpacing", "Left",
+                       [](BS& X, const TPropertyValue& V) { X.SetLeft(ReadSize(V)); });
+  RegisterProperty<BS>("TControlBorderSpacing", "Top",
+                       [](BS& X, const TPropertyValue& V) { X.SetTop(ReadSize(V)); });
+  RegisterProperty<BS>("TControlBorderSpacing", "Right",
+                       [](BS& X, const TPropertyValue& V) { X.SetRight(ReadSize(V)); });
+  RegisterProperty<BS>("TControlBorderSpacing", "Bottom",
+                       [](BS& X, const TPropertyValue& V) { X.SetBottom(ReadSize(V)); });
+  RegisterProperty<BS>("TControlBorderSpacing", "Around",
+                       [](BS& X, const TPropertyValue& V) { X.SetAround(ReadSize(V)); });
 
   RegisterAbstractClass("TControl", "TComponent");
   using C = TControl;
@@ -245,6 +288,9 @@ void RegisterControlProperties() {
                                  {"alCustom", alCustom}}));
   });
   RegisterSubObject<C>(K, "Font", [](C& X) -> TPersistent& { return X.Font(); });
+  RegisterProperty<C>(K, "Cursor", [](C& X, const TPropertyValue& V) { X.SetCursor(ReadCursor(V)); });
+  RegisterSubObject<C>(K, "Constraints", [](C& X) -> TPersistent& { return X.Constraints(); });
+  RegisterSubObject<C>(K, "BorderSpacing", [](C& X) -> TPersistent& { return X.BorderSpacing(); });
   RegisterEvent(K, "OnResize", &C::SetOnResize);
   RegisterEvent(K, "OnClick", &C::SetOnClick);
 

@@ -35,3 +35,5 @@ bool FormHasMaximizeButton(TForm& AForm);
 bool FormHasMinimizeButton(TForm& AForm);
 // The control that holds the keyboard focus, or none.
 TWinControl* FocusedControl();
+// The cursor shape a control's window shows (crDefault when it shows its parent's).
+TCursor HandleCursor(const TControl& AControl);

@@ -220,5 +220,9 @@ INSTANTIATE_TEST_SUITE_P(
         TBrokenCase{"WrongRootClass", "ReaderForm: TReaderForm", "ReaderForm: TOtherForm", "TOtherForm"},
         TBrokenCase{"TextAfterTheEnd", "  end\nend\n", "  end\nend\nend\n", "after the end"},
         TBrokenCase{"DuplicateName", "object Label1: TLabel", "object txtName: TLabel", "duplicate"},
-        TBrokenCase{"ValueMissing", "Shape = bsFrame", "Shape = ", "Bevel1.Shape"}),
+        TBrokenCase{"ValueMissing", "Shape = bsFrame", "Shape = ", "Bevel1.Shape"},
+        TBrokenCase{"NegativeLimit", "Shape = bsFrame", "Constraints.MinWidth = -1",
+                    "Bevel1.Constraints.MinWidth"},
+        TBrokenCase{"UnknownCursor", "Shape = bsFrame", "Cursor = crHandy", "crHandy"},
+        TBrokenCase{"UnknownCursorNumber", "Shape = bsFrame", "Cursor = 7", "unknown cursor 7"}),
     [](const ::testing::TestParamInfo<TBrokenCase>& Info) { return std::string(Info.param.Name); });
