@@ -92,6 +92,7 @@ void TControl::InitControl(TWidgetKind AKind) {
 
 TControl::~TControl() {
   BeginDestroy();
+  LeaveDrag();
   if (FHandle) FHandle->Detach();
   if (FParent != nullptr) FParent->RemoveControl(this);
   FParent = nullptr;
@@ -350,8 +351,23 @@ void TControl::WndProc(TLMessage& AMessage) {
     case LM_PAINT: PaintHandle(); break;
     case LM_SIZE: WindowResized(static_cast<TLMSize&>(AMessage)); break;
     case LM_CLOSE: FVisible = false; break;
-    case LM_MOUSEUP: MouseReleased(static_cast<TLMMouse&>(AMessage)); break;
-    default: break;
+    case LM_MOUSEDOWN:
+    case LM_MOUSEUP:
+    case LM_MOUSEDBLCLK:
+    case LM_MOUSEMOVE: MouseMessage(static_cast<TLMMouse&>(AMessage)); break;
+    case LM_MOUSEENTER: MouseEnter(); break;
+    case LM_MOUSELEAVE: MouseLeave(); break;
+    case LM_MOUSEWHEEL: {
+      auto& Wheel = static_cast<TLMMouseWheel&>(AMessage);
+      Wheel.Handled = DoMouseWheel(Wheel.Shift, Wheel.WheelDelta, Point(Wheel.X, Wheel.Y));
+      break;
+    }
+    case LM_SHOWHINT: HintMessage(static_cast<TLMShowHint&>(AMessage)); break;
+    case LM_DRAGENTER:
+    case LM_DRAGOVER:
+    case LM_DRAGDROP:
+    case LM_DRAGLEAVE: DragMessage(static_cast<TLMDrag&>(AMessage)); break;
+    case LM_CHANGED: break;
   }
 }
 
@@ -359,15 +375,6 @@ void TControl::WindowResized(const TLMSize& AMessage) {
   // Only a top-level window is resized by the window system; take over its size.
   if (!FTopLevel || (AMessage.Width == FWidth && AMessage.Height == FHeight)) return;
   SetBounds(FLeft, FTop, AMessage.Width, AMessage.Height);
-}
-
-void TControl::MouseReleased(const TLMMouse& AMessage) {
-  const bool Inside = AMessage.X >= 0 && AMessage.Y >= 0 && AMessage.X < FWidth && AMessage.Y < FHeight;
-  if (AMessage.Button == mbLeft && Inside) Click();
-}
-
-void TControl::Click() {
-  if (FOnClick) FOnClick(this);
 }
 
 void TControl::PaintHandle() {}

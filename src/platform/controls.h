@@ -10,6 +10,7 @@
 #include "graphics.h"
 #include "messages.h"
 
+class TControl;
 class TWinControl;
 class TWidgetBridge;  // the back end's window of a control (defined inside the layer)
 
@@ -45,6 +46,58 @@ inline constexpr TCursor crSizeAll = -22;
 bool IdentToCursor(const std::string& AIdent, TCursor& ACursor);
 // The name of a cursor other than crDefault, or none when the platform does not know it.
 const char* CursorToIdent(TCursor ACursor);
+
+// ---- Input events --------------------------------------------------------------------------------
+
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+
+// What a drag carries when OnStartDrag supplies it (it stays its creator's); without one the
+// dragged control itself is the drag's source.
+class TDragObject : public TObject {};
+
+// The hint about to show, which OnShowHint may change.
+struct THintInfo {
+  TControl* HintControl = nullptr;
+  TPoint CursorPos;          // in HintControl's client coordinates
+  TPoint HintPos;            // on the screen
+  std::string HintStr;       // what shows; empty shows nothing
+  int32_t HideTimeout = -1;  // milliseconds it stays; below 0 the platform decides
+};
+using PHintInfo = THintInfo*;
+
+// Positions are in the Sender's client coordinates; Handled and Accept are answers of the handler.
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
+using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int32_t WheelDelta,
+                                            TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+using TShowHintEvent = std::function<void(TObject* Sender, PHintInfo HintInfo)>;
+using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int32_t X, int32_t Y,
+                                          TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int32_t X, int32_t Y)>;
+// The end of a drag has the drop's shape: the target (none when nothing took the drop) and the
+// drop point in the target's coordinates.
+using TEndDragEvent = TDragDropEvent;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+
+template <>
+inline constexpr const char* EventTypeName<TMouseEvent> = "TMouseEvent";
+template <>
+inline constexpr const char* EventTypeName<TMouseMoveEvent> = "TMouseMoveEvent";
+template <>
+inline constexpr const char* EventTypeName<TMouseWheelEvent> = "TMouseWheelEvent";
+template <>
+inline constexpr const char* EventTypeName<TMouseWheelUpDownEvent> = "TMouseWheelUpDownEvent";
+template <>
+inline constexpr const char* EventTypeName<TShowHintEvent> = "TShowHintEvent";
+template <>
+inline constexpr const char* EventTypeName<TDragOverEvent> = "TDragOverEvent";
+template <>
+inline constexpr const char* EventTypeName<TDragDropEvent> = "TDragDropEvent";
+template <>
+inline constexpr const char* EventTypeName<TStartDragEvent> = "TStartDragEvent";
 
 // Limits of a control's size, which SetBounds keeps to; 0 is no limit. A minimum set above the
 // maximum raises the maximum with it, a maximum set below the minimum lowers the minimum, and a
@@ -134,9 +187,23 @@ class TControl : public TComponent, public TMessageReceiver {
   TControlBorderSpacing& BorderSpacing() { return FBorderSpacing; }
   const TControlBorderSpacing& BorderSpacing() const { return FBorderSpacing; }
 
-  // ---- Cursor ----
+  // ---- Cursor and hint ----
   TCursor Cursor() const { return FCursor; }
   void SetCursor(TCursor AValue);
+  // Shown as a tool tip while the mouse rests over the control: the part before the first "|"
+  // (the rest is the long hint, which the layer does not show). An empty hint leaves it to the
+  // parent.
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& AValue) { FHint = AValue; }
+
+  // ---- Drag and drop ----
+  // Starts dragging the control: at once, or once the mouse has moved more than AThreshold pixels
+  // (below 0: the platform's distance) with the left button down. Returns when the drag has ended
+  // (OnEndDrag has run). One drag at a time.
+  void BeginDrag(bool AImmediate, int32_t AThreshold = -1);
+  bool Dragging() const;
+  // A drag was dropped on the control: runs OnDragDrop.
+  virtual void DragDrop(TObject* Source, int32_t X, int32_t Y);
 
   // ---- Colour ----
   TColor Color() const { return FColor; }
@@ -198,6 +265,34 @@ class TControl : public TComponent, public TMessageReceiver {
   void SetOnResize(TNotifyEvent AValue) { FOnResize = std::move(AValue); }
   const TNotifyEvent& OnClick() const { return FOnClick; }
   void SetOnClick(TNotifyEvent AValue) { FOnClick = std::move(AValue); }
+  const TNotifyEvent& OnDblClick() const { return FOnDblClick; }
+  void SetOnDblClick(TNotifyEvent AValue) { FOnDblClick = std::move(AValue); }
+  const TMouseEvent& OnMouseDown() const { return FOnMouseDown; }
+  void SetOnMouseDown(TMouseEvent AValue) { FOnMouseDown = std::move(AValue); }
+  const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
+  void SetOnMouseMove(TMouseMoveEvent AValue) { FOnMouseMove = std::move(AValue); }
+  const TMouseEvent& OnMouseUp() const { return FOnMouseUp; }
+  void SetOnMouseUp(TMouseEvent AValue) { FOnMouseUp = std::move(AValue); }
+  const TNotifyEvent& OnMouseEnter() const { return FOnMouseEnter; }
+  void SetOnMouseEnter(TNotifyEvent AValue) { FOnMouseEnter = std::move(AValue); }
+  const TNotifyEvent& OnMouseLeave() const { return FOnMouseLeave; }
+  void SetOnMouseLeave(TNotifyEvent AValue) { FOnMouseLeave = std::move(AValue); }
+  const TMouseWheelEvent& OnMouseWheel() const { return FOnMouseWheel; }
+  void SetOnMouseWheel(TMouseWheelEvent AValue) { FOnMouseWheel = std::move(AValue); }
+  const TMouseWheelUpDownEvent& OnMouseWheelDown() const { return FOnMouseWheelDown; }
+  void SetOnMouseWheelDown(TMouseWheelUpDownEvent AValue) { FOnMouseWheelDown = std::move(AValue); }
+  const TMouseWheelUpDownEvent& OnMouseWheelUp() const { return FOnMouseWheelUp; }
+  void SetOnMouseWheelUp(TMouseWheelUpDownEvent AValue) { FOnMouseWheelUp = std::move(AValue); }
+  const TShowHintEvent& OnShowHint() const { return FOnShowHint; }
+  void SetOnShowHint(TShowHintEvent AValue) { FOnShowHint = std::move(AValue); }
+  const TDragDropEvent& OnDragDrop() const { return FOnDragDrop; }
+  void SetOnDragDrop(TDragDropEvent AValue) { FOnDragDrop = std::move(AValue); }
+  const TDragOverEvent& OnDragOver() const { return FOnDragOver; }
+  void SetOnDragOver(TDragOverEvent AValue) { FOnDragOver = std::move(AValue); }
+  const TEndDragEvent& OnEndDrag() const { return FOnEndDrag; }
+  void SetOnEndDrag(TEndDragEvent AValue) { FOnEndDrag = std::move(AValue); }
+  const TStartDragEvent& OnStartDrag() const { return FOnStartDrag; }
+  void SetOnStartDrag(TStartDragEvent AValue) { FOnStartDrag = std::move(AValue); }
 
   void Loaded() override;
 
@@ -222,8 +317,29 @@ class TControl : public TComponent, public TMessageReceiver {
   void WndProc(TLMessage& AMessage) override;
   // The window must be drawn now.
   virtual void PaintHandle();
-  // A click (left button down and up over the control): runs OnClick.
+  // A click (the left button pressed on the control and let go over it): runs OnClick.
   virtual void Click();
+  // The left button's second press of a double click: runs OnDblClick (no click follows).
+  virtual void DblClick();
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+  virtual void MouseMove(TShiftState Shift, int32_t X, int32_t Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  // A wheel turn: OnMouseWheel, and unless that handled it, OnMouseWheelDown (towards the user) or
+  // OnMouseWheelUp. True when handled; otherwise the parent gets the turn.
+  virtual bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos);
+  virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+  virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+  // The hint is about to show: runs OnShowHint.
+  virtual void DoOnShowHint(PHintInfo HintInfo);
+  // A drag of this control starts: runs OnStartDrag, which may supply the drag object.
+  virtual void DoStartDrag(TDragObject*& DragObject);
+  // A drag is over the control: Accept says whether it may be dropped here. Without OnDragOver
+  // it is refused; with it, accepted unless the handler says otherwise.
+  virtual void DragOver(TObject* Source, int32_t X, int32_t Y, TDragState State, bool& Accept);
+  // A drag of this control ended: runs OnEndDrag with the target that took it (or none).
+  virtual void DoEndDrag(TObject* Target, int32_t X, int32_t Y);
   // Re-checks whether a resize report is due (see DoOnResize).
   void CheckResize();
   // Called after the bounds changed (the bound label of an edit follows its edit).
@@ -235,7 +351,14 @@ class TControl : public TComponent, public TMessageReceiver {
  private:
   void InitControl(TWidgetKind AKind);
   void WindowResized(const TLMSize& AMessage);
+  void MouseMessage(const TLMMouse& AMessage);
   void MouseReleased(const TLMMouse& AMessage);
+  void HintMessage(TLMShowHint& AMessage);
+  void DragMessage(TLMDrag& AMessage);
+  // Runs a drag of this control from OnStartDrag to OnEndDrag.
+  void RunDrag();
+  // Takes the control out of a drag that is under way (it is being destroyed).
+  void LeaveDrag();
   void ParentFontChanged();
   void ApplyFontToHandle();
   void ApplyCursorToHandle();
@@ -255,6 +378,11 @@ class TControl : public TComponent, public TMessageReceiver {
   TSizeConstraints FConstraints;
   TControlBorderSpacing FBorderSpacing;
   TCursor FCursor = crDefault;
+  std::string FHint;
+  bool FClicked = false;      // the left button went down here and is not up yet
+  bool FDragPending = false;  // BeginDrag waits for the mouse to move
+  int32_t FDragThreshold = 0;
+  TPoint FMouseDownPos;
   TColor FColor = clDefault;
   bool FParentColor = true;
   std::unique_ptr<TFont> FFont;
@@ -273,6 +401,20 @@ class TControl : public TComponent, public TMessageReceiver {
   std::string FCaption;
   TNotifyEvent FOnResize;
   TNotifyEvent FOnClick;
+  TNotifyEvent FOnDblClick;
+  TMouseEvent FOnMouseDown;
+  TMouseMoveEvent FOnMouseMove;
+  TMouseEvent FOnMouseUp;
+  TNotifyEvent FOnMouseEnter;
+  TNotifyEvent FOnMouseLeave;
+  TMouseWheelEvent FOnMouseWheel;
+  TMouseWheelUpDownEvent FOnMouseWheelDown;
+  TMouseWheelUpDownEvent FOnMouseWheelUp;
+  TShowHintEvent FOnShowHint;
+  TDragDropEvent FOnDragDrop;
+  TDragOverEvent FOnDragOver;
+  TEndDragEvent FOnEndDrag;
+  TStartDragEvent FOnStartDrag;
 };
 
 // A control that holds other controls.

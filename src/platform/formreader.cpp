@@ -114,6 +114,7 @@ struct TClassEntry {
   std::map<std::string, TEventInfo> Events;
   std::map<std::string, TFieldSetter> Fields;
   std::map<std::string, TMethodInfo> Methods;
+  std::map<std::string, std::string> Unsupported;  // property -> why
 };
 
 using TRegistry = std::map<std::string, TClassEntry>;
@@ -181,6 +182,11 @@ void RegisterFieldInfo(const std::string& AFormClass, const std::string& AField,
 
 void RegisterMethodInfo(const std::string& AFormClass, const std::string& AMethod, TMethodInfo AInfo) {
   EntryFor(AFormClass).Methods.insert_or_assign(AMethod, std::move(AInfo));
+}
+
+void RegisterUnsupportedInfo(const std::string& AClassName, const std::string& AProperty,
+                             const std::string& AReason) {
+  EntryFor(AClassName).Unsupported[AProperty] = AReason;
 }
 
 bool IsClassRegistered(const std::string& AClassName) { return FindEntry(AClassName) != nullptr; }
@@ -291,8 +297,31 @@ void RegisterControlProperties() {
   RegisterProperty<C>(K, "Cursor", [](C& X, const TPropertyValue& V) { X.SetCursor(ReadCursor(V)); });
   RegisterSubObject<C>(K, "Constraints", [](C& X) -> TPersistent& { return X.Constraints(); });
   RegisterSubObject<C>(K, "BorderSpacing", [](C& X) -> TPersistent& { return X.BorderSpacing(); });
+  RegisterProperty<C>(K, "Hint", [](C& X, const TPropertyValue& V) { X.SetHint(V.AsString()); });
   RegisterEvent(K, "OnResize", &C::SetOnResize);
+  RegisterEvent(K, "OnShowHint", &C::SetOnShowHint);
   RegisterEvent(K, "OnClick", &C::SetOnClick);
+  RegisterEvent(K, "OnDblClick", &C::SetOnDblClick);
+  RegisterEvent(K, "OnMouseDown", &C::SetOnMouseDown);
+  RegisterEvent(K, "OnMouseMove", &C::SetOnMouseMove);
+  RegisterEvent(K, "OnMouseUp", &C::SetOnMouseUp);
+  RegisterEvent(K, "OnMouseEnter", &C::SetOnMouseEnter);
+  RegisterEvent(K, "OnMouseLeave", &C::SetOnMouseLeave);
+  RegisterEvent(K, "OnMouseWheel", &C::SetOnMouseWheel);
+  RegisterEvent(K, "OnMouseWheelDown", &C::SetOnMouseWheelDown);
+  RegisterEvent(K, "OnMouseWheelUp", &C::SetOnMouseWheelUp);
+  RegisterEvent(K, "OnDragDrop", &C::SetOnDragDrop);
+  RegisterEvent(K, "OnDragOver", &C::SetOnDragOver);
+  RegisterEvent(K, "OnEndDrag", &C::SetOnEndDrag);
+  RegisterEvent(K, "OnStartDrag", &C::SetOnStartDrag);
+  // Published by the platform's controls, but without the machinery behind them here.
+  for (const char* Docking : {"OnStartDock", "OnEndDock"})
+    RegisterUnsupportedInfo(K, Docking,
+                            "docking is not supported (the layer has no dock sites or dock manager)");
+  for (const char* Anchor : {"AnchorSideLeft", "AnchorSideTop", "AnchorSideRight", "AnchorSideBottom"})
+    RegisterUnsupportedInfo(K, Anchor, "anchoring to other controls is not supported (use Align)");
+  for (const char* Help : {"HelpType", "HelpKeyword", "HelpContext"})
+    RegisterUnsupportedInfo(K, Help, "there is no help system");
 
   RegisterAbstractClass("TWinControl", "TControl");
   RegisterProperty<TWinControl>("TWinControl", "TabOrder", [](TWinControl& X, const TPropertyValue& V) {
@@ -763,6 +792,8 @@ class TDescriptionReader {
           APath.substr(Start, Dot == std::string::npos ? std::string::npos : Dot - Start);
       const std::string Class = Target->ClassName();
       if (FindEntry(Class) == nullptr) FLexer.Fail(ALine, "class " + Class + " is not registered");
+      if (const std::string* Reason = FindInherited(Class, &TClassEntry::Unsupported, Part))
+        FLexer.Fail(ALine, "property " + Shown + "." + Part + " cannot be set: " + *Reason);
       if (Dot != std::string::npos) {
         const TSubObjectGetter* Getter = FindInherited(Class, &TClassEntry::SubObjects, Part);
         if (Getter == nullptr)

@@ -126,6 +126,10 @@ void RegisterSubObjectInfo(const std::string& AClassName, const std::string& APr
 void RegisterEventInfo(const std::string& AClassName, const std::string& AProperty, TEventInfo AInfo);
 void RegisterFieldInfo(const std::string& AFormClass, const std::string& AField, TFieldSetter ASetter);
 void RegisterMethodInfo(const std::string& AFormClass, const std::string& AMethod, TMethodInfo AInfo);
+// A property the platform's controls publish but this layer cannot give behaviour: a description
+// that sets it stops with AReason.
+void RegisterUnsupportedInfo(const std::string& AClassName, const std::string& AProperty,
+                             const std::string& AReason);
 bool IsClassRegistered(const std::string& AClassName);
 
 // ---- Typed registration ----------------------------------------------------------------------------

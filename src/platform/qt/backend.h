@@ -3,13 +3,17 @@
 
 #include <string>
 
+#include <QDrag>
 #include <QFont>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QWidget>
 
+#include <cstdint>
 #include <exception>
+#include <functional>
 #include <memory>
 #include <stdexcept>
 
@@ -43,6 +47,11 @@ void Guarded(F&& ACallback) {
     HandleException(std::runtime_error("unknown exception"));
   }
 }
+
+// Runs a drag until it ends. The window system's own loop (QDrag::exec) runs unless a test has put
+// one of its own in place (an empty loop restores the window system's).
+using TDragLoop = std::function<void(QDrag& ADrag)>;
+void SetDragLoop(TDragLoop ALoop);
 
 QColor ToQColor(TColor AColor);
 TColor FromQRgb(QRgb ARgb);
@@ -90,16 +99,36 @@ class TWidgetBridge : public QWidget {
   void CreateLineEdit();
   // The widget that takes the keyboard focus for this control.
   QWidget* FocusWidget() { return FLineEdit != nullptr ? static_cast<QWidget*>(FLineEdit) : this; }
+  // Drags this window's control; returns when the drag has ended. Windows of the layer that the
+  // drag meets report it with ADragId.
+  void ExecDrag(uint64_t ADragId);
 
  protected:
+  bool event(QEvent* AEvent) override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
   void paintEvent(QPaintEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;
   void closeEvent(QCloseEvent* AEvent) override;
+  void mousePressEvent(QMouseEvent* AEvent) override;
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+  void mouseMoveEvent(QMouseEvent* AEvent) override;
+  void enterEvent(QEnterEvent* AEvent) override;
+  void leaveEvent(QEvent* AEvent) override;
+  void wheelEvent(QWheelEvent* AEvent) override;
+  void dragEnterEvent(QDragEnterEvent* AEvent) override;
+  void dragMoveEvent(QDragMoveEvent* AEvent) override;
+  void dragLeaveEvent(QDragLeaveEvent* AEvent) override;
+  void dropEvent(QDropEvent* AEvent) override;
 
  private:
   void Deliver(TLMessage& AMessage);
+  void DeliverMouse(TMessageId AId, const QMouseEvent& AEvent);
+  void DeliverHint(QHelpEvent& AEvent);
+  void DeliverDrag(TMessageId AId, QDropEvent& AEvent);
 
   TMessageReceiver* FReceiver;
   QLineEdit* FLineEdit = nullptr;
+  uint64_t FDragId = 0;  // the drag of the layer over this window, if any
+  QPoint FDragPos;       // where it was last
 };
