@@ -202,6 +202,16 @@ int32_t ReadSize(const TPropertyValue& AValue) {
   return Size;
 }
 
+// A sub-object class whose properties are all sizes, each written through its setter.
+template <class T>
+void RegisterSizes(const char* AClassName,
+                   std::initializer_list<std::pair<const char*, void (T::*)(int32_t)>> ASetters) {
+  RegisterAbstractClass(AClassName, "TPersistent");
+  for (const auto& [Name, Setter] : ASetters)
+    RegisterProperty<T>(AClassName, Name,
+                        [Setter = Setter](T& X, const TPropertyValue& V) { (X.*Setter)(ReadSize(V)); });
+}
+
 // A cursor name (crHandPoint) or the number of a cursor the platform knows.
 TCursor ReadCursor(const TPropertyValue& AValue) {
   TCursor Cursor = crDefault;
@@ -241,28 +251,16 @@ void RegisterControlProperties() {
   });
 
   using SC = TSizeConstraints;
-  RegisterAbstractClass("TSizeConstraints", "TPersistent");
-  RegisterProperty<SC>("TSizeConstraints", "MinWidth",
-                       [](SC& X, const TPropertyValue& V) { X.SetMinWidth(ReadSize(V)); });
-  RegisterProperty<SC>("TSizeConstraints", "MinHeight",
-                       [](SC& X, const TPropertyValue& V) { X.SetMinHeight(ReadSize(V)); });
-  RegisterProperty<SC>("TSizeConstraints", "MaxWidth",
-                       [](SC& X, const TPropertyValue& V) { X.SetMaxWidth(ReadSize(V)); });
-  RegisterProperty<SC>("TSizeConstraints", "MaxHeight",
-                       [](SC& X, const TPropertyValue& V) { X.SetMaxHeight(ReadSize(V)); });
-
+  RegisterSizes<SC>("TSizeConstraints", {{"MinWidth", &SC::SetMinWidth},
+                                         {"MinHeight", &SC::SetMinHeight},
+                                         {"MaxWidth", &SC::SetMaxWidth},
+                                         {"MaxHeight", &SC::SetMaxHeight}});
   using BS = TControlBorderSpacing;
-  RegisterAbstractClass("TControlBorderSpacing", "TPersistent");
-  RegisterProperty<BS>("TControlBorderSpacing", "Left",
-                       [](BS& X, const TPropertyValue& V) { X.SetLeft(ReadSize(V)); });
-  RegisterProperty<BS>("TControlBorderSpacing", "Top",
-                       [](BS& X, const TPropertyValue& V) { X.SetTop(ReadSize(V)); });
-  RegisterProperty<BS>("TControlBorderSpacing", "Right",
-                       [](BS& X, const TPropertyValue& V) { X.SetRight(ReadSize(V)); });
-  RegisterProperty<BS>("TControlBorderSpacing", "Bottom",
-                       [](BS& X, const TPropertyValue& V) { X.SetBottom(ReadSize(V)); });
-  RegisterProperty<BS>("TControlBorderSpacing", "Around",
-                       [](BS& X, const TPropertyValue& V) { X.SetAround(ReadSize(V)); });
+  RegisterSizes<BS>("TControlBorderSpacing", {{"Left", &BS::SetLeft},
+                                              {"Top", &BS::SetTop},
+                                              {"Right", &BS::SetRight},
+                                              {"Bottom", &BS::SetBottom},
+                                              {"Around", &BS::SetAround}});
 
   RegisterAbstractClass("TControl", "TComponent");
   using C = TControl;
