@@ -1,4 +1,6 @@
-// Controls: bounds, client size, colour, font, visibility, painting, resize notification, auto-size.
+// Controls: bounds, size limits and alignment, client size, colour, font, visibility, cursor and hint,
+// painting, resize notification, auto-size, and the mouse and drag events that reach them through
+// WndProc.
 #pragma once
 
 #include <cstdint>
