@@ -779,8 +779,9 @@ void RegisterBarcodeClasses() {
   if (registered) return;
   registered = true;
 
-  // Each class publishes its own properties; the platform's (bounds, Color, ParentColor, Font,
-  // ParentFont, AutoSize, Align, the events) come from TGraphicControl.
+  // Each class publishes its own properties; the platform's (Tag, Cursor, bounds, Hint, Align,
+  // BorderSpacing, Color, Constraints, ParentColor, Font, ParentFont, AutoSize and the mouse, hint
+  // and drag events) come through TGraphicControl from TControl.
   RegisterAbstractClass("TBarcodeCustomBase", "TGraphicControl");
   RegisterAbstractClass("TBarcodeCustomText", "TBarcodeCustomBase");
   RegisterProperty<TBarcodeCustomText>(

@@ -68,6 +68,20 @@ class TPersistent : public TObject {};
 
 using TNotifyEvent = std::function<void(TObject* Sender)>;
 
+// Modifier keys and mouse buttons held down during an input event; ssDouble marks the second press
+// of a double click.
+// clang-format off
+enum TShiftStateEnum { ssShift, ssAlt, ssCtrl, ssMeta, ssLeft, ssRight, ssMiddle, ssExtra1, ssExtra2, ssDouble };
+// clang-format on
+using TShiftState = TSet<TShiftStateEnum>;
+
+// The name of an event handler type, for messages that bind handlers by name. Each handler type
+// names itself beside its declaration.
+template <class E>
+inline constexpr const char* EventTypeName = nullptr;
+template <>
+inline constexpr const char* EventTypeName<TNotifyEvent> = "TNotifyEvent";
+
 enum TComponentStateItem { csLoading, csReading, csDestroying };
 using TComponentState = TSet<TComponentStateItem>;
 

@@ -4,8 +4,67 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <iterator>
 
 #include "qt/backend.h"
+
+namespace {
+
+// clang-format off
+struct TCursorEntry {
+  const char* Name;
+  TCursor Cursor;
+  Qt::CursorShape Shape;
+};
+const TCursorEntry CursorTable[] = {
+  {"crNone", crNone, Qt::BlankCursor},             {"crArrow", crArrow, Qt::ArrowCursor},
+  {"crCross", crCross, Qt::CrossCursor},           {"crIBeam", crIBeam, Qt::IBeamCursor},
+  {"crSizeNESW", crSizeNESW, Qt::SizeBDiagCursor}, {"crSizeNS", crSizeNS, Qt::SizeVerCursor},
+  {"crSizeNWSE", crSizeNWSE, Qt::SizeFDiagCursor}, {"crSizeWE", crSizeWE, Qt::SizeHorCursor},
+  {"crUpArrow", crUpArrow, Qt::UpArrowCursor},     {"crHourGlass", crHourGlass, Qt::WaitCursor},
+  {"crDrag", crDrag, Qt::DragMoveCursor},          {"crNoDrop", crNoDrop, Qt::ForbiddenCursor},
+  {"crHSplit", crHSplit, Qt::SplitHCursor},        {"crVSplit", crVSplit, Qt::SplitVCursor},
+  {"crMultiDrag", crMultiDrag, Qt::DragCopyCursor}, {"crSQLWait", crSQLWait, Qt::WaitCursor},
+  {"crNo", crNo, Qt::ForbiddenCursor},             {"crAppStart", crAppStart, Qt::BusyCursor},
+  {"crHelp", crHelp, Qt::WhatsThisCursor},         {"crHandPoint", crHandPoint, Qt::PointingHandCursor},
+  {"crSizeAll", crSizeAll, Qt::SizeAllCursor},     {"crSize", crSizeAll, Qt::SizeAllCursor},
+};
+// clang-format on
+
+const TCursorEntry* FindCursor(TCursor ACursor) {
+  const auto It = std::find_if(std::begin(CursorTable), std::end(CursorTable),
+                               [ACursor](const TCursorEntry& E) { return E.Cursor == ACursor; });
+  return It == std::end(CursorTable) ? nullptr : &*It;
+}
+
+}  // namespace
+
+bool IdentToCursor(const std::string& AIdent, TCursor& ACursor) {
+  if (AIdent == "crDefault") {
+    ACursor = crDefault;
+    return true;
+  }
+  for (const TCursorEntry& Entry : CursorTable)
+    if (AIdent == Entry.Name) {
+      ACursor = Entry.Cursor;
+      return true;
+    }
+  return false;
+}
+
+const char* CursorToIdent(TCursor ACursor) {
+  const TCursorEntry* Entry = FindCursor(ACursor);
+  return Entry != nullptr ? Entry->Name : nullptr;
+}
+
+// The cursor the control's window shows, read back from Qt (a test hook of testing.h).
+TCursor HandleCursor(const TControl& AControl) {
+  const QWidget* Window = AControl.Handle();
+  if (Window == nullptr || !Window->testAttribute(Qt::WA_SetCursor)) return crDefault;
+  for (const TCursorEntry& Entry : CursorTable)
+    if (Entry.Shape == Window->cursor().shape()) return Entry.Cursor;
+  return crDefault;
+}
 
 // ---- TControl --------------------------------------------------------------------------------------
 
@@ -19,6 +78,8 @@ void TControl::InitControl(TWidgetKind AKind) {
   FHandle = std::make_unique<TWidgetBridge>(this, FTopLevel);
   if (AKind == TWidgetKind::Edit) FHandle->CreateLineEdit();
   FHandle->resize(0, 0);
+  FConstraints.SetOnChange([this](TObject*) { SetBounds(FLeft, FTop, FWidth, FHeight); });
+  FBorderSpacing.SetOnChange([this](TObject*) { RequestParentAlign(); });
   FFont = std::make_unique<TFont>();
   FFont->SetOnChange([this](TObject* Sender) {
     ApplyFontToHandle();
@@ -31,6 +92,7 @@ void TControl::InitControl(TWidgetKind AKind) {
 
 TControl::~TControl() {
   BeginDestroy();
+  LeaveDrag();
   if (FHandle) FHandle->Detach();
   if (FParent != nullptr) FParent->RemoveControl(this);
   FParent = nullptr;
@@ -45,13 +107,18 @@ void TControl::SetHeight(int32_t AValue) { SetBounds(FLeft, FTop, FWidth, AValue
 void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
   AWidth = std::max(0, AWidth);
   AHeight = std::max(0, AHeight);
+  FConstraints.Constrain(AWidth, AHeight);
   if (ALeft == FLeft && ATop == FTop && AWidth == FWidth && AHeight == FHeight) return;
+  const bool Resized = AWidth != FWidth || AHeight != FHeight;
   FLeft = ALeft;
   FTop = ATop;
   FWidth = AWidth;
   FHeight = AHeight;
   SyncHandleGeometry();
   BoundsChanged();
+  if (auto* Container = dynamic_cast<TWinControl*>(this); Container != nullptr && Resized)
+    Container->AlignControls();
+  RequestParentAlign();
   CheckResize();
 }
 
@@ -135,6 +202,7 @@ void TControl::SetVisible(bool AValue) {
   if (AValue == FVisible) return;
   FVisible = AValue;
   SyncHandleVisibility();
+  RequestParentAlign();
   if (AValue) CheckResize();
 }
 
@@ -156,6 +224,7 @@ void TControl::SetParent(TWinControl* AParent) {
   if (FParent != nullptr) FParent->RemoveControl(this);
   FParent = AParent;
   if (AParent != nullptr) AParent->InsertControl(this);
+  RequestParentAlign();
   if (FHandle) {
     FHandle->setParent(AParent != nullptr ? AParent->Handle() : nullptr);
     SyncHandleGeometry();
@@ -166,6 +235,25 @@ void TControl::SetParent(TWinControl* AParent) {
     ParentFontChanged();
   }
   CheckResize();
+}
+
+void TControl::SetCursor(TCursor AValue) {
+  if (AValue == FCursor) return;
+  FCursor = AValue;
+  ApplyCursorToHandle();
+}
+
+void TControl::ApplyCursorToHandle() {
+  if (!FHandle) return;
+  // An unknown value shows the default cursor, as crDefault does.
+  const TCursorEntry* Entry = FindCursor(FCursor);
+  if (Entry != nullptr)
+    FHandle->setCursor(Entry->Shape);
+  else
+    FHandle->unsetCursor();
+  // An edit box has a cursor of its own, which the control's replaces.
+  if (QLineEdit* Edit = FHandle->LineEdit(); Edit != nullptr)
+    Edit->setCursor(Entry != nullptr ? Entry->Shape : Qt::IBeamCursor);
 }
 
 void TControl::Invalidate() {
@@ -257,6 +345,38 @@ void TControl::Loaded() {
   CheckResize();
 }
 
+void TControl::WndProc(TLMessage& AMessage) {
+  if (IsDestroying()) return;
+  switch (AMessage.Msg) {
+    case LM_PAINT: PaintHandle(); break;
+    case LM_SIZE: WindowResized(static_cast<TLMSize&>(AMessage)); break;
+    case LM_CLOSE: FVisible = false; break;
+    case LM_MOUSEDOWN:
+    case LM_MOUSEUP:
+    case LM_MOUSEDBLCLK:
+    case LM_MOUSEMOVE: MouseMessage(static_cast<TLMMouse&>(AMessage)); break;
+    case LM_MOUSEENTER: MouseEnter(); break;
+    case LM_MOUSELEAVE: MouseLeave(); break;
+    case LM_MOUSEWHEEL: {
+      auto& Wheel = static_cast<TLMMouseWheel&>(AMessage);
+      Wheel.Handled = DoMouseWheel(Wheel.Shift, Wheel.WheelDelta, Point(Wheel.X, Wheel.Y));
+      break;
+    }
+    case LM_SHOWHINT: HintMessage(static_cast<TLMShowHint&>(AMessage)); break;
+    case LM_DRAGENTER:
+    case LM_DRAGOVER:
+    case LM_DRAGDROP:
+    case LM_DRAGLEAVE: DragMessage(static_cast<TLMDrag&>(AMessage)); break;
+    case LM_CHANGED: break;
+  }
+}
+
+void TControl::WindowResized(const TLMSize& AMessage) {
+  // Only a top-level window is resized by the window system; take over its size.
+  if (!FTopLevel || (AMessage.Width == FWidth && AMessage.Height == FHeight)) return;
+  SetBounds(FLeft, FTop, AMessage.Width, AMessage.Height);
+}
+
 void TControl::PaintHandle() {}
 
 // ---- TWinControl -----------------------------------------------------------------------------------
@@ -283,7 +403,10 @@ void TWinControl::InsertControl(TControl* AControl) { FControls.push_back(AContr
 
 void TWinControl::RemoveControl(TControl* AControl) {
   auto It = std::find(FControls.begin(), FControls.end(), AControl);
-  if (It != FControls.end()) FControls.erase(It);
+  if (It == FControls.end()) return;
+  FControls.erase(It);
+  // The others take over the place an aligned control held.
+  if (AControl->Align() != alNone && AControl->Align() != alCustom) AlignControls();
 }
 
 void TWinControl::SetTabOrder(int32_t AValue) {

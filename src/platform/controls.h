@@ -1,4 +1,6 @@
-// Controls: bounds, client size, colour, font, visibility, painting, resize notification, auto-size.
+// Controls: bounds, size limits and alignment, client size, colour, font, visibility, cursor and hint,
+// painting, resize notification, auto-size, and the mouse and drag events that reach them through
+// WndProc.
 #pragma once
 
 #include <cstdint>
@@ -8,14 +10,154 @@
 
 #include "classes.h"
 #include "graphics.h"
+#include "messages.h"
 
+class TControl;
 class TWinControl;
 class TWidgetBridge;  // the back end's window of a control (defined inside the layer)
 
 enum TDefaultColorType { dctBrush, dctFont };
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
-class TControl : public TComponent {
+// Mouse cursor shapes; crDefault takes the parent's (or the window system's) cursor.
+using TCursor = int32_t;
+inline constexpr TCursor crDefault = 0;
+inline constexpr TCursor crNone = -1;
+inline constexpr TCursor crArrow = -2;
+inline constexpr TCursor crCross = -3;
+inline constexpr TCursor crIBeam = -4;
+inline constexpr TCursor crSizeNESW = -6;
+inline constexpr TCursor crSizeNS = -7;
+inline constexpr TCursor crSizeNWSE = -8;
+inline constexpr TCursor crSizeWE = -9;
+inline constexpr TCursor crUpArrow = -10;
+inline constexpr TCursor crHourGlass = -11;
+inline constexpr TCursor crDrag = -12;
+inline constexpr TCursor crNoDrop = -13;
+inline constexpr TCursor crHSplit = -14;
+inline constexpr TCursor crVSplit = -15;
+inline constexpr TCursor crMultiDrag = -16;
+inline constexpr TCursor crSQLWait = -17;
+inline constexpr TCursor crNo = -18;
+inline constexpr TCursor crAppStart = -19;
+inline constexpr TCursor crHelp = -20;
+inline constexpr TCursor crHandPoint = -21;
+inline constexpr TCursor crSizeAll = -22;
+
+// Cursor names as a form description writes them ("crHandPoint"); false when unknown.
+bool IdentToCursor(const std::string& AIdent, TCursor& ACursor);
+// The name of a cursor other than crDefault, or none when the platform does not know it.
+const char* CursorToIdent(TCursor ACursor);
+
+// ---- Input events --------------------------------------------------------------------------------
+
+enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
+
+// What a drag carries when OnStartDrag supplies it (it stays its creator's); without one the
+// dragged control itself is the drag's source.
+class TDragObject : public TObject {};
+
+// The hint about to show, which OnShowHint may change.
+struct THintInfo {
+  TControl* HintControl = nullptr;
+  TPoint CursorPos;          // in HintControl's client coordinates
+  TPoint HintPos;            // on the screen
+  std::string HintStr;       // what shows; empty shows nothing
+  int32_t HideTimeout = -1;  // milliseconds it stays; below 0 the platform decides
+};
+using PHintInfo = THintInfo*;
+
+// Positions are in the Sender's client coordinates; Handled and Accept are answers of the handler.
+using TMouseEvent =
+    std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
+using TMouseMoveEvent = std::function<void(TObject* Sender, TShiftState Shift, int32_t X, int32_t Y)>;
+using TMouseWheelEvent = std::function<void(TObject* Sender, TShiftState Shift, int32_t WheelDelta,
+                                            TPoint MousePos, bool& Handled)>;
+using TMouseWheelUpDownEvent =
+    std::function<void(TObject* Sender, TShiftState Shift, TPoint MousePos, bool& Handled)>;
+using TShowHintEvent = std::function<void(TObject* Sender, PHintInfo HintInfo)>;
+using TDragOverEvent = std::function<void(TObject* Sender, TObject* Source, int32_t X, int32_t Y,
+                                          TDragState State, bool& Accept)>;
+using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int32_t X, int32_t Y)>;
+// The end of a drag has the drop's shape: the target (none when nothing took the drop) and the
+// drop point in the target's coordinates.
+using TEndDragEvent = TDragDropEvent;
+using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+
+template <>
+inline constexpr const char* EventTypeName<TMouseEvent> = "TMouseEvent";
+template <>
+inline constexpr const char* EventTypeName<TMouseMoveEvent> = "TMouseMoveEvent";
+template <>
+inline constexpr const char* EventTypeName<TMouseWheelEvent> = "TMouseWheelEvent";
+template <>
+inline constexpr const char* EventTypeName<TMouseWheelUpDownEvent> = "TMouseWheelUpDownEvent";
+template <>
+inline constexpr const char* EventTypeName<TShowHintEvent> = "TShowHintEvent";
+template <>
+inline constexpr const char* EventTypeName<TDragOverEvent> = "TDragOverEvent";
+template <>
+inline constexpr const char* EventTypeName<TDragDropEvent> = "TDragDropEvent";
+template <>
+inline constexpr const char* EventTypeName<TStartDragEvent> = "TStartDragEvent";
+
+// Limits of a control's size, which SetBounds keeps to; 0 is no limit. A minimum set above the
+// maximum raises the maximum with it, a maximum set below the minimum lowers the minimum, and a
+// negative value counts as 0.
+class TSizeConstraints : public TPersistent {
+ public:
+  int32_t MinWidth() const { return FMinWidth; }
+  int32_t MinHeight() const { return FMinHeight; }
+  int32_t MaxWidth() const { return FMaxWidth; }
+  int32_t MaxHeight() const { return FMaxHeight; }
+  void SetMinWidth(int32_t AValue);
+  void SetMinHeight(int32_t AValue);
+  void SetMaxWidth(int32_t AValue);
+  void SetMaxHeight(int32_t AValue);
+  // A width and a height brought within the limits.
+  void Constrain(int32_t& AWidth, int32_t& AHeight) const;
+
+  void SetOnChange(TNotifyEvent AValue) { FOnChange = std::move(AValue); }
+
+ private:
+  void SetLimits(int32_t& AMin, int32_t& AMax, int32_t AValue, bool ASettingMin);
+
+  int32_t FMinWidth = 0;
+  int32_t FMinHeight = 0;
+  int32_t FMaxWidth = 0;
+  int32_t FMaxHeight = 0;
+  TNotifyEvent FOnChange;
+};
+
+// Space kept free around a control that alignment places: each side gets its own value plus Around.
+// A negative value counts as 0.
+class TControlBorderSpacing : public TPersistent {
+ public:
+  int32_t Left() const { return FLeft; }
+  int32_t Top() const { return FTop; }
+  int32_t Right() const { return FRight; }
+  int32_t Bottom() const { return FBottom; }
+  int32_t Around() const { return FAround; }
+  void SetLeft(int32_t AValue) { SetSpace(FLeft, AValue); }
+  void SetTop(int32_t AValue) { SetSpace(FTop, AValue); }
+  void SetRight(int32_t AValue) { SetSpace(FRight, AValue); }
+  void SetBottom(int32_t AValue) { SetSpace(FBottom, AValue); }
+  void SetAround(int32_t AValue) { SetSpace(FAround, AValue); }
+
+  void SetOnChange(TNotifyEvent AValue) { FOnChange = std::move(AValue); }
+
+ private:
+  void SetSpace(int32_t& ASpace, int32_t AValue);
+
+  int32_t FLeft = 0;
+  int32_t FTop = 0;
+  int32_t FRight = 0;
+  int32_t FBottom = 0;
+  int32_t FAround = 0;
+  TNotifyEvent FOnChange;
+};
+
+class TControl : public TComponent, public TMessageReceiver {
  public:
   explicit TControl(TComponent* AOwner);
   ~TControl() override;
@@ -38,8 +180,32 @@ class TControl : public TComponent {
   virtual void SetClientWidth(int32_t AValue) { SetWidth(AValue); }
   virtual void SetClientHeight(int32_t AValue) { SetHeight(AValue); }
   TRect ClientRect() const { return Rect(0, 0, ClientWidth(), ClientHeight()); }
+  // alTop, alBottom, alLeft, alRight and alClient place the control in its parent's client area
+  // (see TWinControl::AlignControls); alNone and alCustom leave it where it is.
   TAlign Align() const { return FAlign; }
-  void SetAlign(TAlign AValue) { FAlign = AValue; }
+  void SetAlign(TAlign AValue);
+  TSizeConstraints& Constraints() { return FConstraints; }
+  const TSizeConstraints& Constraints() const { return FConstraints; }
+  TControlBorderSpacing& BorderSpacing() { return FBorderSpacing; }
+  const TControlBorderSpacing& BorderSpacing() const { return FBorderSpacing; }
+
+  // ---- Cursor and hint ----
+  TCursor Cursor() const { return FCursor; }
+  void SetCursor(TCursor AValue);
+  // Shown as a tool tip while the mouse rests over the control: the part before the first "|"
+  // (the rest is the long hint, which the layer does not show). An empty hint leaves it to the
+  // parent.
+  const std::string& Hint() const { return FHint; }
+  void SetHint(const std::string& AValue) { FHint = AValue; }
+
+  // ---- Drag and drop ----
+  // Starts dragging the control: at once, or once the mouse has moved more than AThreshold pixels
+  // (below 0: the platform's distance) with the left button down. Returns when the drag has ended
+  // (OnEndDrag has run). One drag at a time.
+  void BeginDrag(bool AImmediate, int32_t AThreshold = -1);
+  bool Dragging() const;
+  // A drag was dropped on the control: runs OnDragDrop.
+  virtual void DragDrop(TObject* Source, int32_t X, int32_t Y);
 
   // ---- Colour ----
   TColor Color() const { return FColor; }
@@ -101,6 +267,34 @@ class TControl : public TComponent {
   void SetOnResize(TNotifyEvent AValue) { FOnResize = std::move(AValue); }
   const TNotifyEvent& OnClick() const { return FOnClick; }
   void SetOnClick(TNotifyEvent AValue) { FOnClick = std::move(AValue); }
+  const TNotifyEvent& OnDblClick() const { return FOnDblClick; }
+  void SetOnDblClick(TNotifyEvent AValue) { FOnDblClick = std::move(AValue); }
+  const TMouseEvent& OnMouseDown() const { return FOnMouseDown; }
+  void SetOnMouseDown(TMouseEvent AValue) { FOnMouseDown = std::move(AValue); }
+  const TMouseMoveEvent& OnMouseMove() const { return FOnMouseMove; }
+  void SetOnMouseMove(TMouseMoveEvent AValue) { FOnMouseMove = std::move(AValue); }
+  const TMouseEvent& OnMouseUp() const { return FOnMouseUp; }
+  void SetOnMouseUp(TMouseEvent AValue) { FOnMouseUp = std::move(AValue); }
+  const TNotifyEvent& OnMouseEnter() const { return FOnMouseEnter; }
+  void SetOnMouseEnter(TNotifyEvent AValue) { FOnMouseEnter = std::move(AValue); }
+  const TNotifyEvent& OnMouseLeave() const { return FOnMouseLeave; }
+  void SetOnMouseLeave(TNotifyEvent AValue) { FOnMouseLeave = std::move(AValue); }
+  const TMouseWheelEvent& OnMouseWheel() const { return FOnMouseWheel; }
+  void SetOnMouseWheel(TMouseWheelEvent AValue) { FOnMouseWheel = std::move(AValue); }
+  const TMouseWheelUpDownEvent& OnMouseWheelDown() const { return FOnMouseWheelDown; }
+  void SetOnMouseWheelDown(TMouseWheelUpDownEvent AValue) { FOnMouseWheelDown = std::move(AValue); }
+  const TMouseWheelUpDownEvent& OnMouseWheelUp() const { return FOnMouseWheelUp; }
+  void SetOnMouseWheelUp(TMouseWheelUpDownEvent AValue) { FOnMouseWheelUp = std::move(AValue); }
+  const TShowHintEvent& OnShowHint() const { return FOnShowHint; }
+  void SetOnShowHint(TShowHintEvent AValue) { FOnShowHint = std::move(AValue); }
+  const TDragDropEvent& OnDragDrop() const { return FOnDragDrop; }
+  void SetOnDragDrop(TDragDropEvent AValue) { FOnDragDrop = std::move(AValue); }
+  const TDragOverEvent& OnDragOver() const { return FOnDragOver; }
+  void SetOnDragOver(TDragOverEvent AValue) { FOnDragOver = std::move(AValue); }
+  const TEndDragEvent& OnEndDrag() const { return FOnEndDrag; }
+  void SetOnEndDrag(TEndDragEvent AValue) { FOnEndDrag = std::move(AValue); }
+  const TStartDragEvent& OnStartDrag() const { return FOnStartDrag; }
+  void SetOnStartDrag(TStartDragEvent AValue) { FOnStartDrag = std::move(AValue); }
 
   void Loaded() override;
 
@@ -121,21 +315,57 @@ class TControl : public TComponent {
   virtual void CalculatePreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight, bool WithThemeSpace);
   virtual std::string RealGetText() const { return FCaption; }
   virtual void RealSetText(const std::string& AValue);
-  // The back end asks the control to draw itself (inside the layer only).
+  // The single entry of the back end's messages: each becomes the virtual operation below.
+  void WndProc(TLMessage& AMessage) override;
+  // The window must be drawn now.
   virtual void PaintHandle();
+  // A click (the left button pressed on the control and let go over it): runs OnClick.
+  virtual void Click();
+  // The left button's second press of a double click: runs OnDblClick (no click follows).
+  virtual void DblClick();
+  virtual void MouseDown(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+  virtual void MouseMove(TShiftState Shift, int32_t X, int32_t Y);
+  virtual void MouseUp(TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y);
+  virtual void MouseEnter();
+  virtual void MouseLeave();
+  // A wheel turn: OnMouseWheel, and unless that handled it, OnMouseWheelDown (towards the user) or
+  // OnMouseWheelUp. True when handled; otherwise the parent gets the turn.
+  virtual bool DoMouseWheel(TShiftState Shift, int32_t WheelDelta, TPoint MousePos);
+  virtual bool DoMouseWheelDown(TShiftState Shift, TPoint MousePos);
+  virtual bool DoMouseWheelUp(TShiftState Shift, TPoint MousePos);
+  // The hint is about to show: runs OnShowHint.
+  virtual void DoOnShowHint(PHintInfo HintInfo);
+  // A drag of this control starts: runs OnStartDrag, which may supply the drag object.
+  virtual void DoStartDrag(TDragObject*& DragObject);
+  // A drag is over the control: Accept says whether it may be dropped here. Without OnDragOver
+  // it is refused; with it, accepted unless the handler says otherwise.
+  virtual void DragOver(TObject* Source, int32_t X, int32_t Y, TDragState State, bool& Accept);
+  // A drag of this control ended: runs OnEndDrag with the target that took it (or none).
+  virtual void DoEndDrag(TObject* Target, int32_t X, int32_t Y);
   // Re-checks whether a resize report is due (see DoOnResize).
   void CheckResize();
   // Called after the bounds changed (the bound label of an edit follows its edit).
   virtual void BoundsChanged() {}
 
-  friend class TWidgetBridge;
   friend class TWinControl;
   friend class TFormReader;
 
  private:
   void InitControl(TWidgetKind AKind);
+  void WindowResized(const TLMSize& AMessage);
+  void MouseMessage(const TLMMouse& AMessage);
+  void MouseReleased(const TLMMouse& AMessage);
+  void HintMessage(TLMShowHint& AMessage);
+  void DragMessage(TLMDrag& AMessage);
+  // Runs a drag of this control from OnStartDrag to OnEndDrag.
+  void RunDrag();
+  // Takes the control out of a drag that is under way (it is being destroyed).
+  void LeaveDrag();
   void ParentFontChanged();
   void ApplyFontToHandle();
+  void ApplyCursorToHandle();
+  // The parent lays out its aligned children again when this one takes part.
+  void RequestParentAlign();
   void SyncHandleGeometry();
   void SyncHandleVisibility();
 
@@ -147,6 +377,14 @@ class TControl : public TComponent {
   int32_t FWidth = 0;
   int32_t FHeight = 0;
   TAlign FAlign = alNone;
+  TSizeConstraints FConstraints;
+  TControlBorderSpacing FBorderSpacing;
+  TCursor FCursor = crDefault;
+  std::string FHint;
+  bool FClicked = false;      // the left button went down here and is not up yet
+  bool FDragPending = false;  // BeginDrag waits for the mouse to move
+  int32_t FDragThreshold = 0;
+  TPoint FMouseDownPos;
   TColor FColor = clDefault;
   bool FParentColor = true;
   std::unique_ptr<TFont> FFont;
@@ -165,6 +403,20 @@ class TControl : public TComponent {
   std::string FCaption;
   TNotifyEvent FOnResize;
   TNotifyEvent FOnClick;
+  TNotifyEvent FOnDblClick;
+  TMouseEvent FOnMouseDown;
+  TMouseMoveEvent FOnMouseMove;
+  TMouseEvent FOnMouseUp;
+  TNotifyEvent FOnMouseEnter;
+  TNotifyEvent FOnMouseLeave;
+  TMouseWheelEvent FOnMouseWheel;
+  TMouseWheelUpDownEvent FOnMouseWheelDown;
+  TMouseWheelUpDownEvent FOnMouseWheelUp;
+  TShowHintEvent FOnShowHint;
+  TDragDropEvent FOnDragDrop;
+  TDragOverEvent FOnDragOver;
+  TEndDragEvent FOnEndDrag;
+  TStartDragEvent FOnStartDrag;
 };
 
 // A control that holds other controls.
@@ -184,6 +436,13 @@ class TWinControl : public TControl {
   void SetFocus();
   bool Focused() const;
 
+  // Places the visible aligned children in the client area: first every alTop child from the top
+  // down, then alBottom from the bottom up, alLeft from the left, alRight from the right (each
+  // group in creation order), and alClient in what is left; each keeps its BorderSpacing free
+  // around it. Waits while the control is loading.
+  void AlignControls();
+  void Loaded() override;
+
  protected:
   TWinControl(TComponent* AOwner, TWidgetKind AKind);
   // Applies the TabOrder of the children to the keyboard focus chain.
@@ -198,6 +457,7 @@ class TWinControl : public TControl {
   void RemoveControl(TControl* AControl);
 
   std::vector<TControl*> FControls;
+  bool FAligning = false;
   int32_t FTabOrder = -1;
   bool FTabStop = false;
 };

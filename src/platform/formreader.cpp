@@ -111,9 +111,10 @@ struct TClassEntry {
   TComponentFactory Factory;
   std::map<std::string, TPropertySetter> Properties;
   std::map<std::string, TSubObjectGetter> SubObjects;
-  std::map<std::string, TEventSetter> Events;
+  std::map<std::string, TEventInfo> Events;
   std::map<std::string, TFieldSetter> Fields;
-  std::map<std::string, TMethodBinder> Methods;
+  std::map<std::string, TMethodInfo> Methods;
+  std::map<std::string, std::string> Unsupported;  // property -> why
 };
 
 using TRegistry = std::map<std::string, TClassEntry>;
@@ -171,16 +172,21 @@ void RegisterSubObjectInfo(const std::string& AClassName, const std::string& APr
   EntryFor(AClassName).SubObjects[AProperty] = std::move(AGetter);
 }
 
-void RegisterEventInfo(const std::string& AClassName, const std::string& AProperty, TEventSetter ASetter) {
-  EntryFor(AClassName).Events[AProperty] = std::move(ASetter);
+void RegisterEventInfo(const std::string& AClassName, const std::string& AProperty, TEventInfo AInfo) {
+  EntryFor(AClassName).Events.insert_or_assign(AProperty, std::move(AInfo));
 }
 
 void RegisterFieldInfo(const std::string& AFormClass, const std::string& AField, TFieldSetter ASetter) {
   EntryFor(AFormClass).Fields[AField] = std::move(ASetter);
 }
 
-void RegisterMethodInfo(const std::string& AFormClass, const std::string& AMethod, TMethodBinder ABinder) {
-  EntryFor(AFormClass).Methods[AMethod] = std::move(ABinder);
+void RegisterMethodInfo(const std::string& AFormClass, const std::string& AMethod, TMethodInfo AInfo) {
+  EntryFor(AFormClass).Methods.insert_or_assign(AMethod, std::move(AInfo));
+}
+
+void RegisterUnsupportedInfo(const std::string& AClassName, const std::string& AProperty,
+                             const std::string& AReason) {
+  EntryFor(AClassName).Unsupported[AProperty] = AReason;
 }
 
 bool IsClassRegistered(const std::string& AClassName) { return FindEntry(AClassName) != nullptr; }
@@ -188,6 +194,35 @@ bool IsClassRegistered(const std::string& AClassName) { return FindEntry(AClassN
 // ---- The platform's own published properties -------------------------------------------------------
 
 namespace {
+
+// A size limit or a spacing: a number of pixels, never negative.
+int32_t ReadSize(const TPropertyValue& AValue) {
+  const int32_t Size = AValue.AsInteger();
+  if (Size < 0) throw EReadError("expected a size of 0 or more, found " + std::to_string(Size));
+  return Size;
+}
+
+// A sub-object class whose properties are all sizes, each written through its setter.
+template <class T>
+void RegisterSizes(const char* AClassName,
+                   std::initializer_list<std::pair<const char*, void (T::*)(int32_t)>> ASetters) {
+  RegisterAbstractClass(AClassName, "TPersistent");
+  for (const auto& [Name, Setter] : ASetters)
+    RegisterProperty<T>(AClassName, Name,
+                        [Setter = Setter](T& X, const TPropertyValue& V) { (X.*Setter)(ReadSize(V)); });
+}
+
+// A cursor name (crHandPoint) or the number of a cursor the platform knows.
+TCursor ReadCursor(const TPropertyValue& AValue) {
+  TCursor Cursor = crDefault;
+  if (AValue.Kind() == TPropertyValue::pvInteger) {
+    Cursor = AValue.AsInteger();
+    if (Cursor == crDefault || CursorToIdent(Cursor) != nullptr) return Cursor;
+    throw EReadError("unknown cursor " + std::to_string(Cursor));
+  }
+  if (!IdentToCursor(AValue.AsIdent(), Cursor)) throw EReadError("unknown value " + AValue.AsIdent());
+  return Cursor;
+}
 
 void RegisterControlProperties() {
   RegisterAbstractClass("TPersistent", "");
@@ -214,6 +249,18 @@ void RegisterControlProperties() {
     F.SetPitch(
         V.AsEnum<TFontPitch>({{"fpDefault", fpDefault}, {"fpVariable", fpVariable}, {"fpFixed", fpFixed}}));
   });
+
+  using SC = TSizeConstraints;
+  RegisterSizes<SC>("TSizeConstraints", {{"MinWidth", &SC::SetMinWidth},
+                                         {"MinHeight", &SC::SetMinHeight},
+                                         {"MaxWidth", &SC::SetMaxWidth},
+                                         {"MaxHeight", &SC::SetMaxHeight}});
+  using BS = TControlBorderSpacing;
+  RegisterSizes<BS>("TControlBorderSpacing", {{"Left", &BS::SetLeft},
+                                              {"Top", &BS::SetTop},
+                                              {"Right", &BS::SetRight},
+                                              {"Bottom", &BS::SetBottom},
+                                              {"Around", &BS::SetAround}});
 
   RegisterAbstractClass("TControl", "TComponent");
   using C = TControl;
@@ -245,8 +292,34 @@ void RegisterControlProperties() {
                                  {"alCustom", alCustom}}));
   });
   RegisterSubObject<C>(K, "Font", [](C& X) -> TPersistent& { return X.Font(); });
-  RegisterEvent<C>(K, "OnResize", [](C& X, TNotifyEvent E) { X.SetOnResize(std::move(E)); });
-  RegisterEvent<C>(K, "OnClick", [](C& X, TNotifyEvent E) { X.SetOnClick(std::move(E)); });
+  RegisterProperty<C>(K, "Cursor", [](C& X, const TPropertyValue& V) { X.SetCursor(ReadCursor(V)); });
+  RegisterSubObject<C>(K, "Constraints", [](C& X) -> TPersistent& { return X.Constraints(); });
+  RegisterSubObject<C>(K, "BorderSpacing", [](C& X) -> TPersistent& { return X.BorderSpacing(); });
+  RegisterProperty<C>(K, "Hint", [](C& X, const TPropertyValue& V) { X.SetHint(V.AsString()); });
+  RegisterEvent(K, "OnResize", &C::SetOnResize);
+  RegisterEvent(K, "OnShowHint", &C::SetOnShowHint);
+  RegisterEvent(K, "OnClick", &C::SetOnClick);
+  RegisterEvent(K, "OnDblClick", &C::SetOnDblClick);
+  RegisterEvent(K, "OnMouseDown", &C::SetOnMouseDown);
+  RegisterEvent(K, "OnMouseMove", &C::SetOnMouseMove);
+  RegisterEvent(K, "OnMouseUp", &C::SetOnMouseUp);
+  RegisterEvent(K, "OnMouseEnter", &C::SetOnMouseEnter);
+  RegisterEvent(K, "OnMouseLeave", &C::SetOnMouseLeave);
+  RegisterEvent(K, "OnMouseWheel", &C::SetOnMouseWheel);
+  RegisterEvent(K, "OnMouseWheelDown", &C::SetOnMouseWheelDown);
+  RegisterEvent(K, "OnMouseWheelUp", &C::SetOnMouseWheelUp);
+  RegisterEvent(K, "OnDragDrop", &C::SetOnDragDrop);
+  RegisterEvent(K, "OnDragOver", &C::SetOnDragOver);
+  RegisterEvent(K, "OnEndDrag", &C::SetOnEndDrag);
+  RegisterEvent(K, "OnStartDrag", &C::SetOnStartDrag);
+  // Published by the platform's controls, but without the machinery behind them here.
+  for (const char* Docking : {"OnStartDock", "OnEndDock"})
+    RegisterUnsupportedInfo(K, Docking,
+                            "docking is not supported (the layer has no dock sites or dock manager)");
+  for (const char* Anchor : {"AnchorSideLeft", "AnchorSideTop", "AnchorSideRight", "AnchorSideBottom"})
+    RegisterUnsupportedInfo(K, Anchor, "anchoring to other controls is not supported (use Align)");
+  for (const char* Help : {"HelpType", "HelpKeyword", "HelpContext"})
+    RegisterUnsupportedInfo(K, Help, "there is no help system");
 
   RegisterAbstractClass("TWinControl", "TControl");
   RegisterProperty<TWinControl>("TWinControl", "TabOrder", [](TWinControl& X, const TPropertyValue& V) {
@@ -256,8 +329,7 @@ void RegisterControlProperties() {
                                 [](TWinControl& X, const TPropertyValue& V) { X.SetTabStop(V.AsBoolean()); });
 
   RegisterAbstractClass("TGraphicControl", "TControl");
-  RegisterEvent<TGraphicControl>("TGraphicControl", "OnPaint",
-                                 [](TGraphicControl& X, TNotifyEvent E) { X.SetOnPaint(std::move(E)); });
+  RegisterEvent("TGraphicControl", "OnPaint", &TGraphicControl::SetOnPaint);
 }
 
 void RegisterTextControls() {
@@ -285,8 +357,7 @@ void RegisterTextControls() {
                       [](E& X, const TPropertyValue& V) { X.SetMaxLength(V.AsInteger()); });
   RegisterProperty<E>("TCustomEdit", "ReadOnly",
                       [](E& X, const TPropertyValue& V) { X.SetReadOnly(V.AsBoolean()); });
-  RegisterEvent<E>("TCustomEdit", "OnChange",
-                   [](E& X, TNotifyEvent Handler) { X.SetOnChange(std::move(Handler)); });
+  RegisterEvent("TCustomEdit", "OnChange", &E::SetOnChange);
   RegisterComponentClass<TEdit>("TEdit", "TCustomEdit");
 
   using L = TCustomLabeledEdit;
@@ -350,8 +421,8 @@ void RegisterFormProperties() {
     X.SetDesignTimePPI(PPI);
   });
   RegisterProperty<F>(K, "Scaled", [](F& X, const TPropertyValue& V) { X.SetScaled(V.AsBoolean()); });
-  RegisterEvent<F>(K, "OnCreate", [](F& X, TNotifyEvent E) { X.SetOnCreate(std::move(E)); });
-  RegisterEvent<F>(K, "OnDestroy", [](F& X, TNotifyEvent E) { X.SetOnDestroy(std::move(E)); });
+  RegisterEvent(K, "OnCreate", &F::SetOnCreate);
+  RegisterEvent(K, "OnDestroy", &F::SetOnDestroy);
 }
 
 void RegisterPlatformClasses() {
@@ -719,6 +790,8 @@ class TDescriptionReader {
           APath.substr(Start, Dot == std::string::npos ? std::string::npos : Dot - Start);
       const std::string Class = Target->ClassName();
       if (FindEntry(Class) == nullptr) FLexer.Fail(ALine, "class " + Class + " is not registered");
+      if (const std::string* Reason = FindInherited(Class, &TClassEntry::Unsupported, Part))
+        FLexer.Fail(ALine, "property " + Shown + "." + Part + " cannot be set: " + *Reason);
       if (Dot != std::string::npos) {
         const TSubObjectGetter* Getter = FindInherited(Class, &TClassEntry::SubObjects, Part);
         if (Getter == nullptr)
@@ -737,21 +810,29 @@ class TDescriptionReader {
         }
         return;
       }
-      if (const TEventSetter* Setter = FindInherited(Class, &TClassEntry::Events, Part)) {
-        if (AValue.Kind() != TPropertyValue::pvIdent)
-          FLexer.Fail(ALine, "bad value for " + Shown + ": expected a handler name");
-        const std::string& Handler = AValue.AsIdent();
-        const TMethodBinder* Binder = FindInherited(FRootClass, &TClassEntry::Methods, Handler);
-        if (Binder == nullptr)
-          FLexer.Fail(ALine, "unknown handler " + Handler + " for " + Shown + " (no such method of " +
-                                 FRootClass + ")");
-        (*Setter)(*Target, (*Binder)(FRoot));
+      if (const TEventInfo* Event = FindInherited(Class, &TClassEntry::Events, Part)) {
+        BindHandler(*Target, *Event, Shown, AValue, ALine);
         return;
       }
       if (FindInherited(Class, &TClassEntry::SubObjects, Part) != nullptr)
         FLexer.Fail(ALine, "property " + Shown + " takes sub-properties, not a value");
       FLexer.Fail(ALine, "unknown property " + Shown + " (class " + Class + ")");
     }
+  }
+
+  void BindHandler(TPersistent& ATarget, const TEventInfo& AEvent, const std::string& AShown,
+                   const TPropertyValue& AValue, int ALine) {
+    if (AValue.Kind() != TPropertyValue::pvIdent)
+      FLexer.Fail(ALine, "bad value for " + AShown + ": expected a handler name");
+    const std::string& Handler = AValue.AsIdent();
+    const TMethodInfo* Method = FindInherited(FRootClass, &TClassEntry::Methods, Handler);
+    if (Method == nullptr)
+      FLexer.Fail(
+          ALine, "unknown handler " + Handler + " for " + AShown + " (no such method of " + FRootClass + ")");
+    if (Method->Handler.Type != AEvent.Handler.Type)
+      FLexer.Fail(ALine, "handler " + Handler + " is a " + Method->Handler.Name + ", but " + AShown +
+                             " needs a " + AEvent.Handler.Name);
+    AEvent.Setter(ATarget, Method->Binder(FRoot));
   }
 
   TComponent& FRoot;

@@ -21,12 +21,15 @@
 // property or handler, bad value, truncated text) raises EReadError naming it; nothing is skipped.
 #pragma once
 
+#include <any>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeindex>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
@@ -94,9 +97,22 @@ class TPropertyValue {
 using TComponentFactory = std::function<TComponent*(TComponent* AOwner)>;
 using TPropertySetter = std::function<void(TPersistent& AInstance, const TPropertyValue& AValue)>;
 using TSubObjectGetter = std::function<TPersistent*(TPersistent& AInstance)>;
-using TEventSetter = std::function<void(TPersistent& AInstance, TNotifyEvent AHandler)>;
 using TFieldSetter = std::function<bool(TComponent& AForm, TComponent* AComponent)>;
-using TMethodBinder = std::function<TNotifyEvent(TComponent& AForm)>;
+
+// An event handler travels from a form's method to a control's event as a std::any holding the
+// event's std::function type; both sides record that type, and the reader binds only equal ones.
+struct THandlerType {
+  std::type_index Type;
+  const char* Name;  // "TMouseEvent"
+};
+struct TEventInfo {
+  THandlerType Handler;
+  std::function<void(TPersistent& AInstance, const std::any& AHandler)> Setter;
+};
+struct TMethodInfo {
+  THandlerType Handler;
+  std::function<std::any(TComponent& AForm)> Binder;
+};
 
 // ---- The registry (untyped core) -------------------------------------------------------------------
 // AParentName names the registered class whose properties, fields and handlers are inherited ("" for
@@ -107,9 +123,13 @@ void RegisterPropertyInfo(const std::string& AClassName, const std::string& APro
                           TPropertySetter ASetter);
 void RegisterSubObjectInfo(const std::string& AClassName, const std::string& AProperty,
                            TSubObjectGetter AGetter);
-void RegisterEventInfo(const std::string& AClassName, const std::string& AProperty, TEventSetter ASetter);
+void RegisterEventInfo(const std::string& AClassName, const std::string& AProperty, TEventInfo AInfo);
 void RegisterFieldInfo(const std::string& AFormClass, const std::string& AField, TFieldSetter ASetter);
-void RegisterMethodInfo(const std::string& AFormClass, const std::string& AMethod, TMethodBinder ABinder);
+void RegisterMethodInfo(const std::string& AFormClass, const std::string& AMethod, TMethodInfo AInfo);
+// A property the platform's controls publish but this layer cannot give behaviour: a description
+// that sets it stops with AReason.
+void RegisterUnsupportedInfo(const std::string& AClassName, const std::string& AProperty,
+                             const std::string& AReason);
 bool IsClassRegistered(const std::string& AClassName);
 
 // ---- Typed registration ----------------------------------------------------------------------------
@@ -139,12 +159,19 @@ void RegisterSubObject(const std::string& AClassName, const std::string& AProper
                         [AGetter](TPersistent& AInstance) { return &AGetter(dynamic_cast<T&>(AInstance)); });
 }
 
-template <class T>
-void RegisterEvent(const std::string& AClassName, const std::string& AProperty,
-                   std::type_identity_t<std::function<void(T&, TNotifyEvent)>> ASetter) {
-  RegisterEventInfo(AClassName, AProperty, [ASetter](TPersistent& AInstance, TNotifyEvent AHandler) {
-    ASetter(dynamic_cast<T&>(AInstance), std::move(AHandler));
-  });
+template <class E>
+THandlerType HandlerTypeOf() {
+  static_assert(EventTypeName<E> != nullptr, "an event handler type names itself with EventTypeName");
+  return THandlerType{std::type_index(typeid(E)), EventTypeName<E>};
+}
+
+// An event of a class, set through its setter: RegisterEvent("TControl", "OnClick", &TControl::SetOnClick).
+template <class T, class E>
+void RegisterEvent(const std::string& AClassName, const std::string& AProperty, void (T::*ASetter)(E)) {
+  RegisterEventInfo(AClassName, AProperty,
+                    {HandlerTypeOf<E>(), [ASetter](TPersistent& AInstance, const std::any& AHandler) {
+                       (dynamic_cast<T&>(AInstance).*ASetter)(std::any_cast<const E&>(AHandler));
+                     }});
 }
 
 // A published field of a form class, bound by name to the component of that name.
@@ -158,14 +185,15 @@ void RegisterField(const std::string& AFormClass, const std::string& AField, C* 
   });
 }
 
-// A published method of a form class, bound by name as an event handler.
-template <class F>
-void RegisterMethod(const std::string& AFormClass, const std::string& AMethod,
-                    void (F::*AHandler)(TObject*)) {
-  RegisterMethodInfo(AFormClass, AMethod, [AHandler](TComponent& AForm) -> TNotifyEvent {
+// A published method of a form class, bound by name as the handler of events of its type.
+template <class F, class... A>
+void RegisterMethod(const std::string& AFormClass, const std::string& AMethod, void (F::*AHandler)(A...)) {
+  using E = std::function<void(A...)>;
+  const auto Bind = [AHandler](TComponent& AForm) -> std::any {
     F* Form = &dynamic_cast<F&>(AForm);
-    return [Form, AHandler](TObject* Sender) { (Form->*AHandler)(Sender); };
-  });
+    return E([Form, AHandler](A... Args) { (Form->*AHandler)(std::forward<A>(Args)...); });
+  };
+  RegisterMethodInfo(AFormClass, AMethod, {HandlerTypeOf<E>(), Bind});
 }
 
 // ---- Reading ---------------------------------------------------------------------------------------

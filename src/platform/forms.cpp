@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -33,12 +34,33 @@ std::map<std::string, std::string>& Resources() {
 }
 
 int32_t ScaleValue(int32_t AValue, int32_t AToPPI, int32_t AFromPPI) {
-  return static_cast<int32_t>(std::llround(double(AValue) * AToPPI / AFromPPI));
+  // Halves away from zero; a value scaled past the 32-bit range stops at its end.
+  const double Scaled = std::round(double(AValue) * AToPPI / AFromPPI);
+  return static_cast<int32_t>(std::clamp<double>(Scaled, INT32_MIN, INT32_MAX));
+}
+
+// Bounds, size limits and border spacing at the new density. The limits come first, so that the
+// old ones do not hold the new bounds back.
+void ScaleGeometry(TControl& AControl, int32_t AFromPPI, int32_t AToPPI) {
+  const auto S = [&](int32_t V) { return ScaleValue(V, AToPPI, AFromPPI); };
+  const TRect Bounds = AControl.BoundsRect();
+  TSizeConstraints& Limits = AControl.Constraints();
+  Limits.SetMinWidth(S(Limits.MinWidth()));
+  Limits.SetMinHeight(S(Limits.MinHeight()));
+  Limits.SetMaxWidth(S(Limits.MaxWidth()));
+  Limits.SetMaxHeight(S(Limits.MaxHeight()));
+  TControlBorderSpacing& Spacing = AControl.BorderSpacing();
+  Spacing.SetLeft(S(Spacing.Left()));
+  Spacing.SetTop(S(Spacing.Top()));
+  Spacing.SetRight(S(Spacing.Right()));
+  Spacing.SetBottom(S(Spacing.Bottom()));
+  Spacing.SetAround(S(Spacing.Around()));
+  AControl.SetBounds(S(Bounds.Left), S(Bounds.Top), S(Bounds.Width()), S(Bounds.Height()));
 }
 
 void ScaleControl(TControl& AControl, int32_t AFromPPI, int32_t AToPPI) {
   const auto S = [&](int32_t V) { return ScaleValue(V, AToPPI, AFromPPI); };
-  AControl.SetBounds(S(AControl.Left()), S(AControl.Top()), S(AControl.Width()), S(AControl.Height()));
+  ScaleGeometry(AControl, AFromPPI, AToPPI);
   if (!AControl.ParentFont() && AControl.Font().Height() != 0)
     AControl.Font().SetHeight(S(AControl.Font().Height()));
   if (auto* Container = dynamic_cast<TWinControl*>(&AControl))
@@ -142,9 +164,12 @@ void TForm::ApplyWindowFlags() {
 
 void TForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
   QWidget* Window = Handle();
+  AWidth = std::max(0, AWidth);
+  AHeight = std::max(0, AHeight);
+  Constraints().Constrain(AWidth, AHeight);
   // A fixed-size window must be allowed the new size before it can take it.
   if (Window != nullptr && FBorderStyle != bsSizeable && FBorderStyle != bsSizeToolWin)
-    Window->setFixedSize(std::max(0, AWidth), std::max(0, AHeight));
+    Window->setFixedSize(AWidth, AHeight);
   TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
   if (Window != nullptr && FPosition == poDesigned && !Window->isVisible()) Window->move(Left(), Top());
 }
@@ -216,9 +241,8 @@ void TForm::DoCreate() {
 
 void TForm::ScaleForPPI(int32_t AFromPPI, int32_t AToPPI) {
   if (AFromPPI <= 0 || AToPPI <= 0 || AFromPPI == AToPPI) return;
-  const auto S = [&](int32_t V) { return ScaleValue(V, AToPPI, AFromPPI); };
-  SetBounds(S(Left()), S(Top()), S(Width()), S(Height()));
-  if (Font().Height() != 0) Font().SetHeight(S(Font().Height()));
+  ScaleGeometry(*this, AFromPPI, AToPPI);
+  if (Font().Height() != 0) Font().SetHeight(ScaleValue(Font().Height(), AToPPI, AFromPPI));
   for (int I = 0; I < ControlCount(); ++I) ScaleControl(*Controls(I), AFromPPI, AToPPI);
   // Labels follow their edits once every control has its new size.
   for (int I = 0; I < ComponentCount(); ++I)
@@ -271,7 +295,9 @@ namespace {
 
 }  // namespace
 
-TApplication::TApplication() : TComponent(nullptr) {}
+TApplication::TApplication() : TComponent(nullptr) {
+  qtbackend::SetExceptionHandler([](const std::exception& E) { Application.HandleException(E); });
+}
 
 TApplication::~TApplication() {
   BeginDestroy();

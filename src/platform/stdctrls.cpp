@@ -98,9 +98,6 @@ class TPasswordStyle : public QProxyStyle {
 TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner, TWidgetKind::Edit) {
   SetTabStop(true);
   SetInitialBounds(0, 0, 80, 23);
-  QLineEdit* Edit = Handle()->LineEdit();
-  QObject::connect(Edit, &QLineEdit::textChanged, Edit,
-                   [this](const QString&) { qtbackend::Guarded([this] { Change(); }); });
 }
 
 TCustomEdit::~TCustomEdit() {
@@ -116,6 +113,13 @@ void TCustomEdit::RealSetText(const std::string& AValue) {
   QLineEdit* Edit = Handle()->LineEdit();
   if (Edit->text() == Value) return;
   Edit->setText(Value);  // raises OnChange through the edit's change signal
+}
+
+void TCustomEdit::WndProc(TLMessage& AMessage) {
+  if (AMessage.Msg == LM_CHANGED)
+    Change();
+  else
+    TWinControl::WndProc(AMessage);
 }
 
 void TCustomEdit::Change() {

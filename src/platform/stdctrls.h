@@ -76,12 +76,11 @@ class TCustomEdit : public TWinControl {
  protected:
   // Raises OnChange unless the control is loading or being destroyed.
   virtual void Change();
+  void WndProc(TLMessage& AMessage) override;
   std::string RealGetText() const override;
   void RealSetText(const std::string& AValue) override;
   void CalculatePreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight,
                               bool WithThemeSpace) override;
-
-  friend class TWidgetBridge;
 
  private:
   void ApplyEchoMode();

@@ -6,6 +6,10 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QToolTip>
+#include <QWheelEvent>
 
 #include "forms.h"
 #include "qt/backend.h"
@@ -19,6 +23,65 @@ void SendKey(QWidget* AWidget, int AKey, Qt::KeyboardModifiers AModifiers, const
   QApplication::sendEvent(AWidget, &Press);
   QKeyEvent Release(QEvent::KeyRelease, AKey, AModifiers, AText);
   QApplication::sendEvent(AWidget, &Release);
+}
+
+// clang-format off
+// In the order of TMouseButton.
+const std::pair<TShiftStateEnum, Qt::MouseButton> ButtonStates[] = {
+  {ssLeft, Qt::LeftButton}, {ssRight, Qt::RightButton}, {ssMiddle, Qt::MiddleButton},
+  {ssExtra1, Qt::BackButton}, {ssExtra2, Qt::ForwardButton},
+};
+const std::pair<TShiftStateEnum, Qt::KeyboardModifier> KeyStates[] = {
+  {ssShift, Qt::ShiftModifier}, {ssAlt, Qt::AltModifier}, {ssCtrl, Qt::ControlModifier},
+  {ssMeta, Qt::MetaModifier},
+};
+// clang-format on
+
+Qt::MouseButton QtButton(TMouseButton AButton) { return ButtonStates[AButton].second; }
+
+Qt::MouseButtons QtButtons(TShiftState AShift) {
+  Qt::MouseButtons Buttons;
+  for (const auto& [State, Button] : ButtonStates)
+    if (AShift.Contains(State)) Buttons |= Button;
+  return Buttons;
+}
+
+Qt::KeyboardModifiers QtKeys(TShiftState AShift) {
+  Qt::KeyboardModifiers Keys;
+  for (const auto& [State, Key] : KeyStates)
+    if (AShift.Contains(State)) Keys |= Key;
+  return Keys;
+}
+
+// Sent, as the window system does, to the innermost widget under the point (an edit's box).
+void SendMouse(QWidget* AWidget, QEvent::Type AType, TMouseButton AButton, TShiftState AShift, QPoint AAt) {
+  if (QWidget* Under = AWidget->childAt(AAt); Under != nullptr) {
+    AAt = Under->mapFrom(AWidget, AAt);
+    AWidget = Under;
+  }
+  Qt::MouseButtons Held = QtButtons(AShift);
+  Qt::MouseButton Button = QtButton(AButton);
+  if (AType == QEvent::MouseButtonPress || AType == QEvent::MouseButtonDblClick) Held |= Button;
+  if (AType == QEvent::MouseButtonRelease) Held &= ~Qt::MouseButtons(Button);
+  if (AType == QEvent::MouseMove) Button = Qt::NoButton;
+  QMouseEvent Event(AType, AAt, AWidget->mapToGlobal(AAt), Button, Held, QtKeys(AShift));
+  QApplication::sendEvent(AWidget, &Event);
+}
+
+// The drag's way over one target, as the window system would take it.
+void DragOver(QDrag& ADrag, QWidget* ATarget, QPoint AAt) {
+  const Qt::DropActions Actions = ADrag.supportedActions();
+  QDragEnterEvent Enter(AAt, Actions, ADrag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(ATarget, &Enter);
+  QDragMoveEvent Move(AAt, Actions, ADrag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(ATarget, &Move);
+  if (Move.isAccepted()) {
+    QDropEvent Drop(AAt, Actions, ADrag.mimeData(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(ATarget, &Drop);
+  } else {
+    QDragLeaveEvent Leave;
+    QApplication::sendEvent(ATarget, &Leave);
+  }
 }
 
 }  // namespace
@@ -131,7 +194,7 @@ bool FormHasMinimizeButton(TForm& AForm) {
 TWinControl* FocusedControl() {
   QWidget* Focus = QApplication::focusWidget();
   for (QWidget* W = Focus; W != nullptr; W = W->parentWidget())
-    if (auto* Bridge = dynamic_cast<TWidgetBridge*>(W)) return dynamic_cast<TWinControl*>(Bridge->Control());
+    if (auto* Bridge = dynamic_cast<TWidgetBridge*>(W)) return dynamic_cast<TWinControl*>(Bridge->Receiver());
   return nullptr;
 }
 
@@ -154,4 +217,58 @@ std::vector<TAccessibleReading> ReadAccessibly(TControl& AControl) {
   std::vector<TAccessibleReading> Readings{ReadAccessibly(AControl.Handle())};
   if (QLineEdit* Edit = AControl.Handle()->LineEdit()) Readings.push_back(ReadAccessibly(Edit));
   return Readings;
+}
+
+void SimulateMouse(TControl& AControl, TTestMouse AKind, TMouseButton AButton, TShiftState AShift, int32_t X,
+                   int32_t Y) {
+  QWidget* Window = AControl.Handle();
+  const QPoint At(X, Y);
+  switch (AKind) {
+    case tmDown: SendMouse(Window, QEvent::MouseButtonPress, AButton, AShift, At); break;
+    case tmUp: SendMouse(Window, QEvent::MouseButtonRelease, AButton, AShift, At); break;
+    case tmDoubleClick: SendMouse(Window, QEvent::MouseButtonDblClick, AButton, AShift, At); break;
+    case tmMove: SendMouse(Window, QEvent::MouseMove, AButton, AShift, At); break;
+    case tmEnter: {
+      QEnterEvent Enter(At, At, Window->mapToGlobal(At));
+      QApplication::sendEvent(Window, &Enter);
+      break;
+    }
+    case tmLeave: {
+      QEvent Leave(QEvent::Leave);
+      QApplication::sendEvent(Window, &Leave);
+      break;
+    }
+  }
+}
+
+bool SimulateWheel(TControl& AControl, TShiftState AShift, int32_t ADelta, int32_t X, int32_t Y) {
+  QWidget* Window = AControl.Handle();
+  const QPointF At(X, Y);
+  // Qt passes a turn that a window leaves on to its parent only for the window system's own
+  // events; this does the same for the synthesized one.
+  for (QWidget* Under = Window; Under != nullptr; Under = Under->parentWidget()) {
+    const QPointF Here = Under->mapFromGlobal(Window->mapToGlobal(At));
+    QWheelEvent Wheel(Here, Window->mapToGlobal(At), QPoint(), QPoint(0, ADelta), QtButtons(AShift),
+                      QtKeys(AShift), Qt::NoScrollPhase, false);
+    QApplication::sendEvent(Under, &Wheel);
+    if (Wheel.isAccepted()) return true;
+    if (Under->isWindow()) break;
+  }
+  return false;
+}
+
+std::string SimulateHint(TControl& AControl, int32_t X, int32_t Y) {
+  QWidget* Window = AControl.Handle();
+  const QPoint At(X, Y);
+  QHelpEvent Rest(QEvent::ToolTip, At, Window->mapToGlobal(At));
+  QApplication::sendEvent(Window, &Rest);
+  return Rest.isAccepted() ? QToolTip::text().toStdString() : std::string();
+}
+
+void SimulateDragTo(TControl& ATarget, int32_t X, int32_t Y) {
+  QPointer<QWidget> Target = ATarget.Handle();
+  qtbackend::SetDragLoop([Target, X, Y](QDrag& ADrag) {
+    qtbackend::SetDragLoop(nullptr);  // one drag only
+    if (Target) DragOver(ADrag, Target, QPoint(X, Y));
+  });
 }

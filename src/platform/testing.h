@@ -55,3 +55,20 @@ struct TAccessibleReading {
 };
 // The readings of each window of AControl (an edit: its frame, then its text field).
 std::vector<TAccessibleReading> ReadAccessibly(TControl& AControl);
+// The cursor shape a control's window shows (crDefault when it shows its parent's).
+TCursor HandleCursor(const TControl& AControl);
+
+// Mouse input as the window system sends it to a control's window, at X, Y of its client area.
+enum TTestMouse { tmDown, tmUp, tmDoubleClick, tmMove, tmEnter, tmLeave };
+// AShift holds the keys and buttons already down; a press adds AButton to them, a release takes it
+// out.
+void SimulateMouse(TControl& AControl, TTestMouse AKind, TMouseButton AButton, TShiftState AShift, int32_t X,
+                   int32_t Y);
+// Turns the wheel by ADelta (120 a notch, positive away from the user) over X, Y; true when the
+// control or one of its parents took the turn.
+bool SimulateWheel(TControl& AControl, TShiftState AShift, int32_t ADelta, int32_t X, int32_t Y);
+// The mouse rests at X, Y over the control: the text of the tool tip that shows (empty: none).
+std::string SimulateHint(TControl& AControl, int32_t X, int32_t Y);
+// The next drag the layer starts meets ATarget instead of the window system's drag loop: it enters
+// and moves over ATarget at X, Y and is dropped there when the target accepts it, else it leaves.
+void SimulateDragTo(TControl& ATarget, int32_t X, int32_t Y);

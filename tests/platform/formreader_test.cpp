@@ -24,6 +24,7 @@ class TReaderForm : public TForm {
     LoadedAtCreate = IsLoading() || txtName->IsLoading();
   }
   void NameChange(TObject*) { ++Changes; }
+  void NameMouseDown(TObject*, TMouseButton, TShiftState, int32_t, int32_t) {}
 };
 
 const bool Registered = [] {
@@ -33,6 +34,7 @@ const bool Registered = [] {
   RegisterField<TReaderForm, TBevel>("TReaderForm", "Bevel1", &TReaderForm::Bevel1);
   RegisterMethod<TReaderForm>("TReaderForm", "FormCreate", &TReaderForm::FormCreate);
   RegisterMethod<TReaderForm>("TReaderForm", "NameChange", &TReaderForm::NameChange);
+  RegisterMethod<TReaderForm>("TReaderForm", "NameMouseDown", &TReaderForm::NameMouseDown);
   return true;
 }();
 
@@ -208,6 +210,12 @@ INSTANTIATE_TEST_SUITE_P(
         TBrokenCase{"UnknownProperty", "Shape = bsFrame", "Shapes = bsFrame", "Bevel1.Shapes"},
         TBrokenCase{"UnknownSubProperty", "Font.Style", "Font.Styles", "Label1.Font.Styles"},
         TBrokenCase{"UnknownHandler", "OnChange = NameChange", "OnChange = NameChanged", "NameChanged"},
+        TBrokenCase{"HandlerOfAnotherType", "OnChange = NameChange", "OnChange = NameMouseDown",
+                    "handler NameMouseDown is a TMouseEvent, but txtName.OnChange needs a TNotifyEvent"},
+        TBrokenCase{"Docking", "Shape = bsFrame", "OnStartDock = FormCreate",
+                    "Bevel1.OnStartDock cannot be set: docking is not supported"},
+        TBrokenCase{"Anchoring", "Shape = bsFrame", "AnchorSideLeft.Control = Label1",
+                    "Bevel1.AnchorSideLeft cannot be set"},
         TBrokenCase{"BadEnumerator", "bsFrame", "bsFrames", "bsFrames"},
         TBrokenCase{"BadSetElement", "[fsBold]", "[fsBolder]", "fsBolder"},
         TBrokenCase{"WrongKind", "Width = 941", "Width = 'wide'", "Label1.Width"},
@@ -220,5 +228,9 @@ INSTANTIATE_TEST_SUITE_P(
         TBrokenCase{"WrongRootClass", "ReaderForm: TReaderForm", "ReaderForm: TOtherForm", "TOtherForm"},
         TBrokenCase{"TextAfterTheEnd", "  end\nend\n", "  end\nend\nend\n", "after the end"},
         TBrokenCase{"DuplicateName", "object Label1: TLabel", "object txtName: TLabel", "duplicate"},
-        TBrokenCase{"ValueMissing", "Shape = bsFrame", "Shape = ", "Bevel1.Shape"}),
+        TBrokenCase{"ValueMissing", "Shape = bsFrame", "Shape = ", "Bevel1.Shape"},
+        TBrokenCase{"NegativeLimit", "Shape = bsFrame", "Constraints.MinWidth = -1",
+                    "Bevel1.Constraints.MinWidth"},
+        TBrokenCase{"UnknownCursor", "Shape = bsFrame", "Cursor = crHandy", "crHandy"},
+        TBrokenCase{"UnknownCursorNumber", "Shape = bsFrame", "Cursor = 7", "unknown cursor 7"}),
     [](const ::testing::TestParamInfo<TBrokenCase>& Info) { return std::string(Info.param.Name); });

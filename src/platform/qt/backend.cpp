@@ -5,16 +5,24 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QHelpEvent>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPointer>
 #include <QScreen>
+#include <QToolTip>
+#include <QWheelEvent>
 
+#include <algorithm>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
+#include <iterator>
+#include <utility>
 
 #include "startup.h"
-#include "stdctrls.h"
 
 namespace qtbackend {
 
@@ -72,6 +80,28 @@ int ScreenPixelsPerInch() {
 }
 
 void SetScreenPixelsPerInch(int AValue) { PixelsPerInchSetting() = AValue > 0 ? AValue : 0; }
+
+namespace {
+TExceptionHandler InstalledExceptionHandler = nullptr;
+
+TDragLoop& InstalledDragLoop() {
+  static TDragLoop Loop;
+  return Loop;
+}
+}  // namespace
+
+void SetDragLoop(TDragLoop ALoop) { InstalledDragLoop() = std::move(ALoop); }
+
+void SetExceptionHandler(TExceptionHandler AHandler) { InstalledExceptionHandler = AHandler; }
+
+void HandleException(const std::exception& AException) {
+  if (InstalledExceptionHandler != nullptr) {
+    InstalledExceptionHandler(AException);
+    return;
+  }
+  std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), AException.what());
+  std::fflush(stderr);
+}
 
 QColor ToQColor(TColor AColor) {
   const TColor Rgb = ColorToRGB(AColor);
@@ -153,48 +183,217 @@ void TCanvasImpl::Unbind() {
 
 // ---- TWidgetBridge ---------------------------------------------------------------------------------
 
-TWidgetBridge::TWidgetBridge(TControl* AControl, bool ATopLevel)
-    : QWidget(nullptr, ATopLevel ? Qt::Window : Qt::Widget), FControl(AControl) {
-  setFocusPolicy(Qt::NoFocus);
-  setAttribute(Qt::WA_DeleteOnClose, false);
+namespace {
+
+// clang-format off
+const std::pair<Qt::MouseButton, TMouseButton> MouseButtons[] = {
+  {Qt::LeftButton, mbLeft}, {Qt::RightButton, mbRight}, {Qt::MiddleButton, mbMiddle},
+  {Qt::BackButton, mbExtra1}, {Qt::ForwardButton, mbExtra2},
+};
+const std::pair<Qt::MouseButton, TShiftStateEnum> HeldButtons[] = {
+  {Qt::LeftButton, ssLeft}, {Qt::RightButton, ssRight}, {Qt::MiddleButton, ssMiddle},
+  {Qt::BackButton, ssExtra1}, {Qt::ForwardButton, ssExtra2},
+};
+const std::pair<Qt::KeyboardModifier, TShiftStateEnum> HeldKeys[] = {
+  {Qt::ShiftModifier, ssShift}, {Qt::AltModifier, ssAlt}, {Qt::ControlModifier, ssCtrl},
+  {Qt::MetaModifier, ssMeta},
+};
+// clang-format on
+
+TShiftState ShiftStateOf(Qt::KeyboardModifiers AKeys, Qt::MouseButtons AButtons) {
+  TShiftState Shift;
+  for (const auto& [Key, State] : HeldKeys)
+    if (AKeys.testFlag(Key)) Shift.Include(State);
+  for (const auto& [Button, State] : HeldButtons)
+    if (AButtons.testFlag(Button)) Shift.Include(State);
+  return Shift;
 }
 
-TWidgetBridge::~TWidgetBridge() { FControl = nullptr; }
+// The layer's own drags carry this process's id and the drag's number, so that a window takes
+// only a drag this process started.
+const QString DragFormat = QStringLiteral("application/x-kestro-control-drag");
+
+QByteArray DragPayload(uint64_t ADragId) {
+  return QByteArray::number(QCoreApplication::applicationPid()) + ' ' + QByteArray::number(ADragId);
+}
+
+uint64_t DragIdOf(const QMimeData* AData) {
+  if (AData == nullptr || !AData->hasFormat(DragFormat)) return 0;
+  const QList<QByteArray> Parts = AData->data(DragFormat).split(' ');
+  if (Parts.size() != 2 || Parts[0].toLongLong() != QCoreApplication::applicationPid()) return 0;
+  bool Ok = false;
+  const uint64_t Id = Parts[1].toULongLong(&Ok);
+  return Ok ? Id : 0;
+}
+
+bool IsMouseInput(QEvent::Type AType) {
+  return AType == QEvent::MouseButtonPress || AType == QEvent::MouseButtonRelease ||
+         AType == QEvent::MouseButtonDblClick || AType == QEvent::MouseMove;
+}
+
+TMessageId MouseMessageOf(QEvent::Type AType) {
+  switch (AType) {
+    case QEvent::MouseButtonPress: return LM_MOUSEDOWN;
+    case QEvent::MouseButtonRelease: return LM_MOUSEUP;
+    case QEvent::MouseButtonDblClick: return LM_MOUSEDBLCLK;
+    default: return LM_MOUSEMOVE;
+  }
+}
+
+}  // namespace
+
+TWidgetBridge::TWidgetBridge(TMessageReceiver* AReceiver, bool ATopLevel)
+    : QWidget(nullptr, ATopLevel ? Qt::Window : Qt::Widget), FReceiver(AReceiver) {
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  // Every control hears the mouse moving over it and can be a drop target.
+  setMouseTracking(true);
+  setAcceptDrops(true);
+}
+
+TWidgetBridge::~TWidgetBridge() { FReceiver = nullptr; }
+
+void TWidgetBridge::Deliver(TLMessage& AMessage) {
+  if (FReceiver != nullptr) qtbackend::Guarded([&] { FReceiver->WndProc(AMessage); });
+}
 
 void TWidgetBridge::CreateLineEdit() {
   FLineEdit = new QLineEdit(this);
   FLineEdit->setGeometry(rect());
   FLineEdit->setFocusPolicy(Qt::StrongFocus);
   setFocusProxy(FLineEdit);
+  QObject::connect(FLineEdit, &QLineEdit::textChanged, this, [this](const QString&) {
+    TLMessage Changed{LM_CHANGED};
+    Deliver(Changed);
+  });
+  // The edit box takes the mouse for itself; the control hears it too.
+  FLineEdit->setMouseTracking(true);
+  FLineEdit->installEventFilter(this);
+}
+
+bool TWidgetBridge::eventFilter(QObject* AWatched, QEvent* AEvent) {
+  if (AWatched == FLineEdit && IsMouseInput(AEvent->type()))
+    DeliverMouse(MouseMessageOf(AEvent->type()), *static_cast<QMouseEvent*>(AEvent));
+  return QWidget::eventFilter(AWatched, AEvent);
+}
+
+bool TWidgetBridge::event(QEvent* AEvent) {
+  if (AEvent->type() != QEvent::ToolTip) return QWidget::event(AEvent);
+  DeliverHint(*static_cast<QHelpEvent*>(AEvent));
+  return true;
 }
 
 void TWidgetBridge::paintEvent(QPaintEvent*) {
-  if (FControl == nullptr || FControl->IsDestroying()) return;
-  qtbackend::Guarded([this] { FControl->PaintHandle(); });
+  TLMessage Paint{LM_PAINT};
+  Deliver(Paint);
 }
 
 void TWidgetBridge::resizeEvent(QResizeEvent* AEvent) {
   QWidget::resizeEvent(AEvent);
   if (FLineEdit != nullptr) FLineEdit->setGeometry(rect());
-  if (FControl == nullptr || FControl->IsDestroying() || !FControl->FTopLevel) return;
-  // The window system resized a top-level window: take over its size.
-  if (width() != FControl->Width() || height() != FControl->Height()) {
-    const int NewWidth = width();
-    const int NewHeight = height();
-    qtbackend::Guarded([&] { FControl->SetBounds(FControl->Left(), FControl->Top(), NewWidth, NewHeight); });
-  }
+  TLMSize Size{{LM_SIZE}, width(), height()};
+  Deliver(Size);
 }
 
 void TWidgetBridge::closeEvent(QCloseEvent* AEvent) {
   QWidget::closeEvent(AEvent);
-  if (FControl == nullptr || FControl->IsDestroying()) return;
-  if (AEvent->isAccepted()) qtbackend::Guarded([this] { FControl->FVisible = false; });
+  if (!AEvent->isAccepted()) return;
+  TLMessage Close{LM_CLOSE};
+  Deliver(Close);
 }
 
-void TWidgetBridge::mouseReleaseEvent(QMouseEvent* AEvent) {
-  QWidget::mouseReleaseEvent(AEvent);
-  if (FControl == nullptr || FControl->IsDestroying()) return;
-  if (AEvent->button() == Qt::LeftButton && rect().contains(AEvent->position().toPoint()) &&
-      FControl->OnClick())
-    qtbackend::Guarded([this] { FControl->OnClick()(FControl); });
+// Mouse input belongs to the control under the mouse: it is taken here and not passed to the parent.
+void TWidgetBridge::mousePressEvent(QMouseEvent* AEvent) { DeliverMouse(LM_MOUSEDOWN, *AEvent); }
+void TWidgetBridge::mouseReleaseEvent(QMouseEvent* AEvent) { DeliverMouse(LM_MOUSEUP, *AEvent); }
+void TWidgetBridge::mouseDoubleClickEvent(QMouseEvent* AEvent) { DeliverMouse(LM_MOUSEDBLCLK, *AEvent); }
+void TWidgetBridge::mouseMoveEvent(QMouseEvent* AEvent) { DeliverMouse(LM_MOUSEMOVE, *AEvent); }
+
+void TWidgetBridge::DeliverMouse(TMessageId AId, const QMouseEvent& AEvent) {
+  TLMMouse Mouse{{AId}, mbLeft, {}, 0, 0};
+  if (AId != LM_MOUSEMOVE) {
+    const auto* Known = std::find_if(std::begin(MouseButtons), std::end(MouseButtons),
+                                     [&](const auto& Entry) { return Entry.first == AEvent.button(); });
+    if (Known == std::end(MouseButtons)) return;  // a button the layer has no name for
+    Mouse.Button = Known->second;
+  }
+  Mouse.Shift = ShiftStateOf(AEvent.modifiers(), AEvent.buttons());
+  const QPoint At = AEvent.position().toPoint();
+  Mouse.X = At.x();
+  Mouse.Y = At.y();
+  Deliver(Mouse);
+}
+
+void TWidgetBridge::enterEvent(QEnterEvent*) {
+  TLMessage Enter{LM_MOUSEENTER};
+  Deliver(Enter);
+}
+
+void TWidgetBridge::leaveEvent(QEvent*) {
+  TLMessage Leave{LM_MOUSELEAVE};
+  Deliver(Leave);
+}
+
+void TWidgetBridge::wheelEvent(QWheelEvent* AEvent) {
+  AEvent->ignore();  // unless the control takes it, the parent gets the turn
+  const int Delta = AEvent->angleDelta().y();
+  if (Delta == 0) return;  // a sideways turn has no message
+  const QPoint At = AEvent->position().toPoint();
+  TLMMouseWheel Wheel{
+      {LM_MOUSEWHEEL}, ShiftStateOf(AEvent->modifiers(), AEvent->buttons()), Delta, At.x(), At.y()};
+  Deliver(Wheel);
+  AEvent->setAccepted(Wheel.Handled);
+}
+
+void TWidgetBridge::DeliverHint(QHelpEvent& AEvent) {
+  const TPoint Near{AEvent.globalPos().x(), AEvent.globalPos().y()};
+  TLMShowHint Hint{{LM_SHOWHINT}, AEvent.pos().x(), AEvent.pos().y(), Near, {}, -1};
+  Deliver(Hint);
+  if (Hint.HintStr.empty()) {
+    AEvent.ignore();  // the parent's hint, if any
+    return;
+  }
+  QToolTip::showText(QPoint(Hint.HintPos.X, Hint.HintPos.Y), QString::fromStdString(Hint.HintStr), this,
+                     QRect(), Hint.HideTimeout);
+  AEvent.accept();
+}
+
+void TWidgetBridge::dragEnterEvent(QDragEnterEvent* AEvent) { DeliverDrag(LM_DRAGENTER, *AEvent); }
+void TWidgetBridge::dragMoveEvent(QDragMoveEvent* AEvent) { DeliverDrag(LM_DRAGOVER, *AEvent); }
+void TWidgetBridge::dropEvent(QDropEvent* AEvent) { DeliverDrag(LM_DRAGDROP, *AEvent); }
+
+void TWidgetBridge::dragLeaveEvent(QDragLeaveEvent*) {
+  if (FDragId == 0) return;
+  TLMDrag Leave{{LM_DRAGLEAVE}, FDragId, FDragPos.x(), FDragPos.y()};
+  FDragId = 0;
+  Deliver(Leave);
+}
+
+void TWidgetBridge::DeliverDrag(TMessageId AId, QDropEvent& AEvent) {
+  AEvent.ignore();
+  const uint64_t DragId = DragIdOf(AEvent.mimeData());
+  if (DragId == 0) return;  // not a drag of the layer's controls
+  FDragPos = AEvent.position().toPoint();
+  FDragId = AId == LM_DRAGDROP ? 0 : DragId;
+  TLMDrag Drag{{AId}, DragId, FDragPos.x(), FDragPos.y()};
+  Deliver(Drag);
+  if (Drag.Accept) {
+    AEvent.acceptProposedAction();
+  } else if (AId == LM_DRAGENTER) {
+    // Refused here, but this window follows the drag: another position may take it.
+    AEvent.setDropAction(Qt::IgnoreAction);
+    AEvent.accept();
+  }
+}
+
+void TWidgetBridge::ExecDrag(uint64_t ADragId) {
+  auto* Data = new QMimeData;
+  Data->setData(DragFormat, DragPayload(ADragId));
+  QPointer<QDrag> Drag = new QDrag(this);
+  Drag->setMimeData(Data);
+  // A copy: a loop may put another in its place while it runs.
+  if (const qtbackend::TDragLoop Loop = qtbackend::InstalledDragLoop(); Loop)
+    Loop(*Drag);
+  else
+    Drag->exec(Qt::MoveAction);
+  if (Drag) Drag->deleteLater();
 }

@@ -3,16 +3,22 @@
 
 #include <string>
 
+#include <QDrag>
 #include <QFont>
+#include <QHelpEvent>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QWidget>
 
+#include <cstdint>
+#include <exception>
+#include <functional>
 #include <memory>
+#include <stdexcept>
 
-#include "controls.h"
 #include "graphics.h"
+#include "messages.h"
 
 namespace qtbackend {
 
@@ -24,10 +30,28 @@ std::string ProgramName();
 // The screen's vertical density as the layer uses it.
 int ScreenPixelsPerInch();
 void SetScreenPixelsPerInch(int AValue);
-// Runs a callback from the back end; an exception goes to the application's handler instead of
+// Where an exception that escaped a callback goes (the application installs its handler; until then
+// the message goes to the standard error stream).
+using TExceptionHandler = void (*)(const std::exception& AException);
+void SetExceptionHandler(TExceptionHandler AHandler);
+void HandleException(const std::exception& AException);
+// Runs a callback from the back end; an exception goes to the exception handler instead of
 // unwinding through Qt.
 template <class F>
-void Guarded(F&& ACallback);
+void Guarded(F&& ACallback) {
+  try {
+    ACallback();
+  } catch (const std::exception& E) {
+    HandleException(E);
+  } catch (...) {
+    HandleException(std::runtime_error("unknown exception"));
+  }
+}
+
+// Runs a drag until it ends. The window system's own loop (QDrag::exec) runs unless a test has put
+// one of its own in place (an empty loop restores the window system's).
+using TDragLoop = std::function<void(QDrag& ADrag)>;
+void SetDragLoop(TDragLoop ALoop);
 
 QColor ToQColor(TColor AColor);
 TColor FromQRgb(QRgb ARgb);
@@ -60,29 +84,51 @@ struct TCanvasImpl {
   void Unbind();
 };
 
-// The Qt window of a control: forwards paint, resize and input events to the control.
+// The Qt window of a control: turns each Qt event into a message record and hands it to the
+// control's WndProc.
 class TWidgetBridge : public QWidget {
  public:
-  TWidgetBridge(TControl* AControl, bool ATopLevel);
+  TWidgetBridge(TMessageReceiver* AReceiver, bool ATopLevel);
   ~TWidgetBridge() override;
 
-  TControl* Control() const { return FControl; }
-  void Detach() { FControl = nullptr; }
+  TMessageReceiver* Receiver() const { return FReceiver; }
+  // The control is going: no further messages.
+  void Detach() { FReceiver = nullptr; }
   // The edit box inside an edit control (none for other controls).
   QLineEdit* LineEdit() const { return FLineEdit; }
   void CreateLineEdit();
   // The widget that takes the keyboard focus for this control.
   QWidget* FocusWidget() { return FLineEdit != nullptr ? static_cast<QWidget*>(FLineEdit) : this; }
+  // Drags this window's control; returns when the drag has ended. Windows of the layer that the
+  // drag meets report it with ADragId.
+  void ExecDrag(uint64_t ADragId);
 
  protected:
+  bool event(QEvent* AEvent) override;
+  bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
   void paintEvent(QPaintEvent* AEvent) override;
   void resizeEvent(QResizeEvent* AEvent) override;
   void closeEvent(QCloseEvent* AEvent) override;
+  void mousePressEvent(QMouseEvent* AEvent) override;
   void mouseReleaseEvent(QMouseEvent* AEvent) override;
+  void mouseDoubleClickEvent(QMouseEvent* AEvent) override;
+  void mouseMoveEvent(QMouseEvent* AEvent) override;
+  void enterEvent(QEnterEvent* AEvent) override;
+  void leaveEvent(QEvent* AEvent) override;
+  void wheelEvent(QWheelEvent* AEvent) override;
+  void dragEnterEvent(QDragEnterEvent* AEvent) override;
+  void dragMoveEvent(QDragMoveEvent* AEvent) override;
+  void dragLeaveEvent(QDragLeaveEvent* AEvent) override;
+  void dropEvent(QDropEvent* AEvent) override;
 
  private:
-  TControl* FControl;
-  QLineEdit* FLineEdit = nullptr;
-};
+  void Deliver(TLMessage& AMessage);
+  void DeliverMouse(TMessageId AId, const QMouseEvent& AEvent);
+  void DeliverHint(QHelpEvent& AEvent);
+  void DeliverDrag(TMessageId AId, QDropEvent& AEvent);
 
-#include "backend_impl.h"
+  TMessageReceiver* FReceiver;
+  QLineEdit* FLineEdit = nullptr;
+  uint64_t FDragId = 0;  // the drag of the layer over this window, if any
+  QPoint FDragPos;       // where it was last
+};
