@@ -122,42 +122,32 @@ void SetClipboardText(const std::string& AText) {
   QApplication::clipboard()->setText(QString::fromStdString(AText));
 }
 
-namespace {
-
-void SendMouse(QWidget* AWidget, QEvent::Type AType, int32_t AX, int32_t AY, Qt::MouseButton AButton,
-               Qt::MouseButtons AHeld, Qt::KeyboardModifiers AModifiers = Qt::NoModifier) {
-  const QPointF At(AX, AY);
-  QMouseEvent Event(AType, At, AWidget->mapToGlobal(At), AButton, AHeld, AModifiers);
-  QApplication::sendEvent(AWidget, &Event);
+// A left-button click as the window system sends it, the keys of AShift held.
+void SendClick(QWidget* AWidget, TShiftState AShift, QPoint AAt) {
+  SendMouse(AWidget, QEvent::MouseButtonPress, mbLeft, AShift, AAt);
+  SendMouse(AWidget, QEvent::MouseButtonRelease, mbLeft, AShift, AAt);
 }
-
-void SendClick(QWidget* AWidget, int32_t AX, int32_t AY, Qt::KeyboardModifiers AModifiers) {
-  SendMouse(AWidget, QEvent::MouseButtonPress, AX, AY, Qt::LeftButton, Qt::LeftButton, AModifiers);
-  SendMouse(AWidget, QEvent::MouseButtonRelease, AX, AY, Qt::LeftButton, Qt::NoButton, AModifiers);
-}
-
-}  // namespace
 
 void SimulateClick(TWinControl& AControl, int32_t AX, int32_t AY, bool AShift) {
   QWidget* Widget = Target(AControl);
   Widget->setFocus(Qt::MouseFocusReason);
-  SendClick(Widget, AX, AY, AShift ? Qt::ShiftModifier : Qt::NoModifier);
+  SendClick(Widget, AShift ? TShiftState{ssShift} : TShiftState{}, QPoint(AX, AY));
 }
 
 void SimulateDoubleClick(TWinControl& AControl, int32_t AX, int32_t AY) {
   QWidget* Widget = Target(AControl);
   Widget->setFocus(Qt::MouseFocusReason);
-  SendClick(Widget, AX, AY, Qt::NoModifier);
-  SendMouse(Widget, QEvent::MouseButtonDblClick, AX, AY, Qt::LeftButton, Qt::LeftButton);
-  SendMouse(Widget, QEvent::MouseButtonRelease, AX, AY, Qt::LeftButton, Qt::NoButton);
+  SendClick(Widget, {}, QPoint(AX, AY));
+  SendMouse(Widget, QEvent::MouseButtonDblClick, mbLeft, {}, QPoint(AX, AY));
+  SendMouse(Widget, QEvent::MouseButtonRelease, mbLeft, {}, QPoint(AX, AY));
 }
 
 void SimulateDrag(TWinControl& AControl, int32_t AX, int32_t AToX, int32_t AY) {
   QWidget* Widget = Target(AControl);
   Widget->setFocus(Qt::MouseFocusReason);
-  SendMouse(Widget, QEvent::MouseButtonPress, AX, AY, Qt::LeftButton, Qt::LeftButton);
-  SendMouse(Widget, QEvent::MouseMove, AToX, AY, Qt::NoButton, Qt::LeftButton);
-  SendMouse(Widget, QEvent::MouseButtonRelease, AToX, AY, Qt::LeftButton, Qt::NoButton);
+  SendMouse(Widget, QEvent::MouseButtonPress, mbLeft, {}, QPoint(AX, AY));
+  SendMouse(Widget, QEvent::MouseMove, mbLeft, {ssLeft}, QPoint(AToX, AY));
+  SendMouse(Widget, QEvent::MouseButtonRelease, mbLeft, {ssLeft}, QPoint(AToX, AY));
 }
 
 void SimulateDrop(TWinControl& AControl, int32_t AX, int32_t AY, const std::string& AText) {
