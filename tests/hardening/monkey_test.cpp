@@ -344,9 +344,13 @@ class TMonkey {
     if (qr.Visible() != FWindow.AllFilled())
       ADD_FAILURE() << "the QR control is " << (qr.Visible() ? "visible" : "hidden") << " while "
                     << (FWindow.AllFilled() ? "all four entries are filled" : "an entry is empty");
-    const std::string shown = FWindow.Entry(ePassword).DisplayText();
+    TLabeledEdit& password = FWindow.Entry(ePassword);
+    const std::string shown = password.DisplayText();
     if (shown.find_first_not_of('*') != std::string::npos)
       ADD_FAILURE() << "the password entry shows more than '*'";
+    else if (shown.size() != Characters(password.Text()).size())
+      ADD_FAILURE() << "the password entry shows " << shown.size() << " '*' for "
+                    << Characters(password.Text()).size() << " characters";
   }
 
   void CheckPicture() {
