@@ -289,8 +289,18 @@ void TControl::GetPreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeigh
   FPreferredSizeValid = true;
 }
 
+// Auto-sizing is not re-entrant. The size a pass sets reports a resize, and a control may answer
+// that with a request of its own (a barcode regenerates and asks for its preferred size again).
+// That nested request is not run: the size the running pass sets stands, and the next change of
+// state asks again. A preferred size that depends on the size itself (a picture fitted to the
+// control with a quiet zone around it) so moves one step per change instead of without end.
 void TControl::AdjustSize() {
-  if (!FAutoSize || AutoSizeDelayed() || IsDestroying()) return;
+  if (FAutoSizing || !FAutoSize || AutoSizeDelayed() || IsDestroying()) return;
+  FAutoSizing = true;
+  struct TPassDone {
+    bool& AutoSizing;
+    ~TPassDone() { AutoSizing = false; }
+  } Done{FAutoSizing};
   int32_t PreferredWidth = 0;
   int32_t PreferredHeight = 0;
   GetPreferredSize(PreferredWidth, PreferredHeight);
@@ -305,11 +315,14 @@ void TControl::DisableAutoSizing() { ++FAutoSizingLock; }
 void TControl::EnableAutoSizing() {
   if (FAutoSizingLock <= 0) return;
   if (--FAutoSizingLock > 0) return;
-  // Reports held back by the lock are due now, here and below.
+  // Auto-sizes and reports held back by the lock are due now, here and below.
   AdjustSize();
   CheckResize();
   if (auto* Container = dynamic_cast<TWinControl*>(this))
-    for (TControl* Child : std::vector<TControl*>(Container->FControls)) Child->CheckResize();
+    for (TControl* Child : std::vector<TControl*>(Container->FControls)) {
+      Child->AdjustSize();
+      Child->CheckResize();
+    }
 }
 
 bool TControl::AutoSizeDelayed() const {

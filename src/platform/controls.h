@@ -394,6 +394,7 @@ class TControl : public TComponent, public TMessageReceiver {
   bool FEnabled = true;
   bool FAutoSize = false;
   bool FPreferredSizeValid = false;
+  bool FAutoSizing = false;  // an AdjustSize pass runs
   int32_t FAutoSizingLock = 0;
   bool FResizeReported = false;
   int32_t FLastResizeWidth = 0;
