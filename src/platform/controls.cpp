@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "qt/backend.h"
@@ -122,17 +123,26 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
   CheckResize();
 }
 
+TRect TControl::BoundsRect() const {
+  const auto FarEdge = [](int32_t AStart, int32_t ALength) {
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{AStart} + ALength, INT32_MAX));
+  };
+  return Rect(FLeft, FTop, FarEdge(FLeft, FWidth), FarEdge(FTop, FHeight));
+}
+
 void TControl::SetInitialBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
   if (IsLoading() || (Owner() != nullptr && Owner()->IsLoading())) return;
   SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
+// The control keeps its bounds as set; its window gets what Qt can hold of them.
 void TControl::SyncHandleGeometry() {
   if (!FHandle) return;
+  const QSize Size = qtbackend::HeldSize(FWidth, FHeight);
   if (FTopLevel)
-    FHandle->resize(FWidth, FHeight);
+    FHandle->resize(Size);
   else
-    FHandle->setGeometry(FLeft, FTop, FWidth, FHeight);
+    FHandle->setGeometry(QRect(qtbackend::HeldPosition(FLeft, FTop), Size));
 }
 
 void TControl::SyncHandleVisibility() {
@@ -385,8 +395,10 @@ void TControl::WndProc(TLMessage& AMessage) {
 }
 
 void TControl::WindowResized(const TLMSize& AMessage) {
-  // Only a top-level window is resized by the window system; take over its size.
-  if (!FTopLevel || (AMessage.Width == FWidth && AMessage.Height == FHeight)) return;
+  // Only a top-level window is resized by the window system; take over its size, unless it is what
+  // the window holds of the control's own.
+  const QSize Held = qtbackend::HeldSize(FWidth, FHeight);
+  if (!FTopLevel || (AMessage.Width == Held.width() && AMessage.Height == Held.height())) return;
   SetBounds(FLeft, FTop, AMessage.Width, AMessage.Height);
 }
 
@@ -479,7 +491,7 @@ void TGraphicControl::PaintHandle() {
   FCanvas.Font().Assign(Font());
   FCanvas.Brush().SetColor(Color() == clDefault ? GetDefaultColor(dctBrush) : Color());
   FCanvas.Brush().SetStyle(bsSolid);
-  FCanvas.Impl().BindPainter(&Painter, QRect(0, 0, Width(), Height()));
+  FCanvas.Impl().BindPainter(&Painter, QRect(QPoint(0, 0), qtbackend::HeldSize(Width(), Height())));
   struct TUnbind {
     TCanvasImpl& Impl;
     ~TUnbind() { Impl.Unbind(); }

@@ -174,7 +174,8 @@ class TControl : public TComponent, public TMessageReceiver {
   virtual void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
   // Sets the bounds, except while the control or its owner is being loaded.
   void SetInitialBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
-  TRect BoundsRect() const { return Rect(FLeft, FTop, FLeft + FWidth, FTop + FHeight); }
+  // Right and Bottom stop at the end of the 32-bit range.
+  TRect BoundsRect() const;
   virtual int32_t ClientWidth() const { return FWidth; }
   virtual int32_t ClientHeight() const { return FHeight; }
   virtual void SetClientWidth(int32_t AValue) { SetWidth(AValue); }

@@ -313,7 +313,16 @@ void TCanvas::FillRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
   if (X2 <= X1 || Y2 <= Y1 || FBrush.Style() == bsClear) return;
   QPainter* Painter = FImpl->Painter();
   if (Painter == nullptr) return;
-  Painter->fillRect(QRect(X1, Y1, X2 - X1, Y2 - Y1), ToQColor(FBrush.Color()));
+  // Only the part on the canvas goes to Qt, which fills nothing of a rectangle as wide as the 32-bit
+  // range (a control's whole client area may be).
+  const QRect& Clip = FImpl->Clip;
+  const int32_t Left = std::max(X1, Clip.left());
+  const int32_t Top = std::max(Y1, Clip.top());
+  const int64_t Right = std::min<int64_t>(X2, int64_t{Clip.left()} + Clip.width());
+  const int64_t Bottom = std::min<int64_t>(Y2, int64_t{Clip.top()} + Clip.height());
+  if (Right <= Left || Bottom <= Top) return;
+  Painter->fillRect(QRect(Left, Top, static_cast<int>(Right - Left), static_cast<int>(Bottom - Top)),
+                    ToQColor(FBrush.Color()));
 }
 
 void TCanvas::FillRect(const TRect& ARect) { FillRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom); }

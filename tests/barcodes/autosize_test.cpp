@@ -170,4 +170,23 @@ TEST(AutoSizeInAResizeHandler, TheRunningPassStandsAndTheNextChangeAsksAgain) {
   EXPECT_EQ(control->Width(), 7 * 25 + 10);  // 197 / 25 = 7 pixels a module
 }
 
+// The largest Scale asks for more than 32 bits: the control takes the largest size, and its window
+// what the window system holds of it.
+TEST(AutoSizeWithTheLargestScale, TakesTheLargestSizeWhereverItStands) {
+  TForm form(nullptr);
+  auto* control = new TResizeProbeQR(&form);
+  control->SetParent(&form);
+  control->SetBounds(10, 0, 88, 88);
+  control->SetText("hello");
+  control->SetScale(1 << 30);
+  control->SetAutoSize(true);
+  EXPECT_EQ(control->BoundsRect(), Rect(10, 0, INT32_MAX, INT32_MAX));
+  EXPECT_EQ(control->Width(), INT32_MAX);
+  EXPECT_EQ(control->Height(), INT32_MAX);
+  control->ResetCounts();
+  control->AdjustSize();
+  EXPECT_EQ(control->Resizes, 0);
+  EXPECT_EQ(control->Width(), INT32_MAX);
+}
+
 }  // namespace

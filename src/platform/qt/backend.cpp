@@ -103,6 +103,16 @@ void HandleException(const std::exception& AException) {
   std::fflush(stderr);
 }
 
+QSize HeldSize(int32_t AWidth, int32_t AHeight) {
+  return QSize(std::clamp<int32_t>(AWidth, 0, QWIDGETSIZE_MAX),
+               std::clamp<int32_t>(AHeight, 0, QWIDGETSIZE_MAX));
+}
+
+QPoint HeldPosition(int32_t ALeft, int32_t ATop) {
+  return QPoint(std::clamp<int32_t>(ALeft, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                std::clamp<int32_t>(ATop, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
 QColor ToQColor(TColor AColor) {
   const TColor Rgb = ColorToRGB(AColor);
   return QColor(Red(Rgb), Green(Rgb), Blue(Rgb));

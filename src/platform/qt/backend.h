@@ -53,6 +53,12 @@ void Guarded(F&& ACallback) {
 using TDragLoop = std::function<void(QDrag& ADrag)>;
 void SetDragLoop(TDragLoop ALoop);
 
+// What a window holds of a control's bounds: Qt caps a window's size at QWIDGETSIZE_MAX, and a
+// position is kept at most as many pixels from the parent's origin, so that no edge leaves Qt's int
+// range. A control that lies outside its parent still does.
+QSize HeldSize(int32_t AWidth, int32_t AHeight);
+QPoint HeldPosition(int32_t ALeft, int32_t ATop);
+
 QColor ToQColor(TColor AColor);
 TColor FromQRgb(QRgb ARgb);
 // The Qt font a TFont selects (face, pixel size at the font's density, style).
