@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include "qt/backend.h"
@@ -142,9 +144,11 @@ bool IdentToColor(const std::string& AIdent, TColor& AColor) {
 
 namespace {
 
+// A result past the 32-bit range stops at its end.
 int32_t MulDiv(int64_t AValue, int64_t ANumerator, int64_t ADenominator) {
   if (ADenominator == 0) return 0;
-  return static_cast<int32_t>(std::llround(double(AValue) * double(ANumerator) / double(ADenominator)));
+  const double Result = std::round(double(AValue) * double(ANumerator) / double(ADenominator));
+  return static_cast<int32_t>(std::clamp<double>(Result, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -183,11 +187,12 @@ void TFont::SetName(const std::string& AValue) {
 
 int32_t TFont::Size() const {
   if (FHeight == 0 || FPixelsPerInch <= 0) return 0;
-  return FHeight < 0 ? MulDiv(-FHeight, 72, FPixelsPerInch) : MulDiv(FHeight, 72, FPixelsPerInch);
+  return MulDiv(std::abs(int64_t{FHeight}), 72, FPixelsPerInch);
 }
 
 void TFont::SetSize(int32_t AValue) {
-  SetHeight(AValue == 0 ? 0 : -MulDiv(AValue < 0 ? -int64_t{AValue} : AValue, FPixelsPerInch, 72));
+  // Never below -INT32_MAX: the character height of the largest size.
+  SetHeight(AValue == 0 ? 0 : -MulDiv(std::abs(int64_t{AValue}), FPixelsPerInch, 72));
 }
 
 void TFont::SetHeight(int32_t AValue) {

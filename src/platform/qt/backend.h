@@ -22,6 +22,10 @@
 
 namespace qtbackend {
 
+// Qt's font metrics wrap once a face's ascent passes 2^14 pixels; an ascent stays below twice the
+// pixel size, so text up to this size is measured and drawn right.
+inline constexpr int kLargestPixelSize = 8192;
+
 // Starts Qt's application object on first use (the layer scales forms itself, so Qt's own
 // high-DPI scaling is switched off).
 void EnsureApplication();
@@ -61,7 +65,8 @@ QPoint HeldPosition(int32_t ALeft, int32_t ATop);
 
 QColor ToQColor(TColor AColor);
 TColor FromQRgb(QRgb ARgb);
-// The Qt font a TFont selects (face, pixel size at the font's density, style).
+// The Qt font a TFont selects (face, pixel size at the font's density, style). Its pixel size is at
+// most kLargestPixelSize.
 QFont ToQFont(const TFont& AFont);
 // Point size of the platform's default font.
 double DefaultPointSize();
