@@ -253,7 +253,7 @@ class TControl : public TComponent, public TMessageReceiver {
   virtual void SetAutoSize(bool AValue);
   void InvalidatePreferredSize();
   // Re-runs auto-sizing: with AutoSize on (and nothing delaying it) the control takes its
-  // preferred size.
+  // preferred size. A request made while the control's own pass runs is not run.
   void AdjustSize();
   void GetPreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight, bool Raw = false,
                         bool WithThemeSpace = true);
