@@ -35,7 +35,7 @@ namespace {
 
 struct TAutoSizedControl {
   const char* Name;
-  const char* Bounds;  // replaces the stored "Height = 448\n    Top = 494\n    Width = 448"
+  const char* Bounds;  // in place of the stored Height, Top and Width
   const char* Margin;
   const char* Loaded;  // what the session reports
 };
