@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 #include "qt/backend.h"
@@ -122,17 +123,26 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
   CheckResize();
 }
 
+TRect TControl::BoundsRect() const {
+  const auto FarEdge = [](int32_t AStart, int32_t ALength) {
+    return static_cast<int32_t>(std::min<int64_t>(int64_t{AStart} + ALength, INT32_MAX));
+  };
+  return Rect(FLeft, FTop, FarEdge(FLeft, FWidth), FarEdge(FTop, FHeight));
+}
+
 void TControl::SetInitialBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {
   if (IsLoading() || (Owner() != nullptr && Owner()->IsLoading())) return;
   SetBounds(ALeft, ATop, AWidth, AHeight);
 }
 
+// The control keeps its bounds as set; its window gets what Qt can hold of them.
 void TControl::SyncHandleGeometry() {
   if (!FHandle) return;
+  const QSize Size = qtbackend::HeldSize(FWidth, FHeight);
   if (FTopLevel)
-    FHandle->resize(FWidth, FHeight);
+    FHandle->resize(Size);
   else
-    FHandle->setGeometry(FLeft, FTop, FWidth, FHeight);
+    FHandle->setGeometry(QRect(qtbackend::HeldPosition(FLeft, FTop), Size));
 }
 
 void TControl::SyncHandleVisibility() {
@@ -289,8 +299,18 @@ void TControl::GetPreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeigh
   FPreferredSizeValid = true;
 }
 
+// Auto-sizing is not re-entrant. The size a pass sets reports a resize, and a control may answer
+// that with a request of its own (a barcode regenerates and asks for its preferred size again).
+// That nested request is not run: the size the running pass sets stands, and the next change of
+// state asks again. A preferred size that depends on the size itself (a picture fitted to the
+// control with a quiet zone around it) so moves one step per change instead of without end.
 void TControl::AdjustSize() {
-  if (!FAutoSize || AutoSizeDelayed() || IsDestroying()) return;
+  if (FAutoSizing || !FAutoSize || AutoSizeDelayed() || IsDestroying()) return;
+  FAutoSizing = true;
+  struct TPassDone {
+    bool& AutoSizing;
+    ~TPassDone() { AutoSizing = false; }
+  } Done{FAutoSizing};
   int32_t PreferredWidth = 0;
   int32_t PreferredHeight = 0;
   GetPreferredSize(PreferredWidth, PreferredHeight);
@@ -305,11 +325,14 @@ void TControl::DisableAutoSizing() { ++FAutoSizingLock; }
 void TControl::EnableAutoSizing() {
   if (FAutoSizingLock <= 0) return;
   if (--FAutoSizingLock > 0) return;
-  // Reports held back by the lock are due now, here and below.
+  // Auto-sizes and reports held back by the lock are due now, here and below.
   AdjustSize();
   CheckResize();
   if (auto* Container = dynamic_cast<TWinControl*>(this))
-    for (TControl* Child : std::vector<TControl*>(Container->FControls)) Child->CheckResize();
+    for (TControl* Child : std::vector<TControl*>(Container->FControls)) {
+      Child->AdjustSize();
+      Child->CheckResize();
+    }
 }
 
 bool TControl::AutoSizeDelayed() const {
@@ -372,8 +395,10 @@ void TControl::WndProc(TLMessage& AMessage) {
 }
 
 void TControl::WindowResized(const TLMSize& AMessage) {
-  // Only a top-level window is resized by the window system; take over its size.
-  if (!FTopLevel || (AMessage.Width == FWidth && AMessage.Height == FHeight)) return;
+  // Only a top-level window is resized by the window system; take over its size, unless it is what
+  // the window holds of the control's own.
+  const QSize Held = qtbackend::HeldSize(FWidth, FHeight);
+  if (!FTopLevel || (AMessage.Width == Held.width() && AMessage.Height == Held.height())) return;
   SetBounds(FLeft, FTop, AMessage.Width, AMessage.Height);
 }
 
@@ -466,7 +491,7 @@ void TGraphicControl::PaintHandle() {
   FCanvas.Font().Assign(Font());
   FCanvas.Brush().SetColor(Color() == clDefault ? GetDefaultColor(dctBrush) : Color());
   FCanvas.Brush().SetStyle(bsSolid);
-  FCanvas.Impl().BindPainter(&Painter, QRect(0, 0, Width(), Height()));
+  FCanvas.Impl().BindPainter(&Painter, QRect(QPoint(0, 0), qtbackend::HeldSize(Width(), Height())));
   struct TUnbind {
     TCanvasImpl& Impl;
     ~TUnbind() { Impl.Unbind(); }

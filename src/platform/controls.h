@@ -174,7 +174,8 @@ class TControl : public TComponent, public TMessageReceiver {
   virtual void SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
   // Sets the bounds, except while the control or its owner is being loaded.
   void SetInitialBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight);
-  TRect BoundsRect() const { return Rect(FLeft, FTop, FLeft + FWidth, FTop + FHeight); }
+  // Right and Bottom stop at the end of the 32-bit range.
+  TRect BoundsRect() const;
   virtual int32_t ClientWidth() const { return FWidth; }
   virtual int32_t ClientHeight() const { return FHeight; }
   virtual void SetClientWidth(int32_t AValue) { SetWidth(AValue); }
@@ -252,7 +253,7 @@ class TControl : public TComponent, public TMessageReceiver {
   virtual void SetAutoSize(bool AValue);
   void InvalidatePreferredSize();
   // Re-runs auto-sizing: with AutoSize on (and nothing delaying it) the control takes its
-  // preferred size.
+  // preferred size. A request made while the control's own pass runs is not run.
   void AdjustSize();
   void GetPreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight, bool Raw = false,
                         bool WithThemeSpace = true);
@@ -394,6 +395,7 @@ class TControl : public TComponent, public TMessageReceiver {
   bool FEnabled = true;
   bool FAutoSize = false;
   bool FPreferredSizeValid = false;
+  bool FAutoSizing = false;  // an AdjustSize pass runs
   int32_t FAutoSizingLock = 0;
   bool FResizeReported = false;
   int32_t FLastResizeWidth = 0;

@@ -1,5 +1,8 @@
 #include "extctrls.h"
 
+#include <algorithm>
+#include <cstdint>
+
 // ---- TCustomLabeledEdit ----------------------------------------------------------------------------
 
 TCustomLabeledEdit::TCustomLabeledEdit(TComponent* AOwner) : TCustomEdit(AOwner) {
@@ -35,31 +38,41 @@ void TCustomLabeledEdit::SetVisible(bool AValue) {
 
 void TCustomLabeledEdit::BoundsChanged() { DoPositionLabel(); }
 
+namespace {
+
+// A label position beyond the 32-bit range (an edit at its end, a huge spacing) stops at that end.
+int32_t LabelCoordinate(int64_t AValue) {
+  return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
+}
+
+}  // namespace
+
 void TCustomLabeledEdit::DoPositionLabel() {
   if (FEditLabel == nullptr || IsDestroying() || FEditLabel->IsDestroying()) return;
   TBoundLabel& Label = *FEditLabel;
-  int32_t X = Label.Left();
-  int32_t Y = Label.Top();
+  int64_t X = Label.Left();
+  int64_t Y = Label.Top();
+  const int64_t Spacing = FLabelSpacing;
   switch (FLabelPosition) {
     case lpAbove:
       X = Left();
-      Y = Top() - Label.Height() - FLabelSpacing;
+      Y = int64_t{Top()} - Label.Height() - Spacing;
       break;
     case lpBelow:
       X = Left();
-      Y = Top() + Height() + FLabelSpacing;
+      Y = int64_t{Top()} + Height() + Spacing;
       break;
     case lpLeft:
-      X = Left() - Label.Width() - FLabelSpacing;
-      Y = Top() + (Height() - Label.Height()) / 2;
+      X = int64_t{Left()} - Label.Width() - Spacing;
+      Y = Top() + (int64_t{Height()} - Label.Height()) / 2;
       break;
     case lpRight:
-      X = Left() + Width() + FLabelSpacing;
-      Y = Top() + (Height() - Label.Height()) / 2;
+      X = int64_t{Left()} + Width() + Spacing;
+      Y = Top() + (int64_t{Height()} - Label.Height()) / 2;
       break;
   }
   // SetBounds ignores an unchanged position, which ends the label's report back to us.
-  Label.SetBounds(X, Y, Label.Width(), Label.Height());
+  Label.SetBounds(LabelCoordinate(X), LabelCoordinate(Y), Label.Width(), Label.Height());
 }
 
 // ---- TBevel ----------------------------------------------------------------------------------------

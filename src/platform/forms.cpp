@@ -43,7 +43,6 @@ int32_t ScaleValue(int32_t AValue, int32_t AToPPI, int32_t AFromPPI) {
 // old ones do not hold the new bounds back.
 void ScaleGeometry(TControl& AControl, int32_t AFromPPI, int32_t AToPPI) {
   const auto S = [&](int32_t V) { return ScaleValue(V, AToPPI, AFromPPI); };
-  const TRect Bounds = AControl.BoundsRect();
   TSizeConstraints& Limits = AControl.Constraints();
   Limits.SetMinWidth(S(Limits.MinWidth()));
   Limits.SetMinHeight(S(Limits.MinHeight()));
@@ -55,7 +54,7 @@ void ScaleGeometry(TControl& AControl, int32_t AFromPPI, int32_t AToPPI) {
   Spacing.SetRight(S(Spacing.Right()));
   Spacing.SetBottom(S(Spacing.Bottom()));
   Spacing.SetAround(S(Spacing.Around()));
-  AControl.SetBounds(S(Bounds.Left), S(Bounds.Top), S(Bounds.Width()), S(Bounds.Height()));
+  AControl.SetBounds(S(AControl.Left()), S(AControl.Top()), S(AControl.Width()), S(AControl.Height()));
 }
 
 void ScaleControl(TControl& AControl, int32_t AFromPPI, int32_t AToPPI) {
@@ -157,7 +156,7 @@ void TForm::ApplyWindowFlags() {
     Window->setMinimumSize(0, 0);
     Window->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
   } else {
-    Window->setFixedSize(Width(), Height());
+    Window->setFixedSize(qtbackend::HeldSize(Width(), Height()));
   }
   if (WasVisible) Window->show();
 }
@@ -169,9 +168,10 @@ void TForm::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeig
   Constraints().Constrain(AWidth, AHeight);
   // A fixed-size window must be allowed the new size before it can take it.
   if (Window != nullptr && FBorderStyle != bsSizeable && FBorderStyle != bsSizeToolWin)
-    Window->setFixedSize(AWidth, AHeight);
+    Window->setFixedSize(qtbackend::HeldSize(AWidth, AHeight));
   TWinControl::SetBounds(ALeft, ATop, AWidth, AHeight);
-  if (Window != nullptr && FPosition == poDesigned && !Window->isVisible()) Window->move(Left(), Top());
+  if (Window != nullptr && FPosition == poDesigned && !Window->isVisible())
+    Window->move(qtbackend::HeldPosition(Left(), Top()));
 }
 
 void TForm::RealSetText(const std::string& AValue) {
@@ -186,7 +186,8 @@ TColor TForm::GetDefaultColor(TDefaultColorType ADefaultColorType) {
 void TForm::PaintHandle() {
   QPainter Painter(Handle());
   const TColor Background = Color() == clDefault ? GetDefaultColor(dctBrush) : Color();
-  Painter.fillRect(QRect(0, 0, Width(), Height()), qtbackend::ToQColor(Background));
+  Painter.fillRect(QRect(QPoint(0, 0), qtbackend::HeldSize(Width(), Height())),
+                   qtbackend::ToQColor(Background));
 }
 
 void TForm::PlaceOnScreen() {
@@ -203,10 +204,10 @@ void TForm::PlaceOnScreen() {
       const int X = Area.left() + (Area.width() - Width()) / 2;
       const int Y = Area.top() + (Area.height() - Height()) / 2;
       TWinControl::SetBounds(X, Y, Width(), Height());
-      Window->move(X, Y);
+      Window->move(qtbackend::HeldPosition(X, Y));
       break;
     }
-    default: Window->move(Left(), Top()); break;
+    default: Window->move(qtbackend::HeldPosition(Left(), Top())); break;
   }
 }
 

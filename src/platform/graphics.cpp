@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstdlib>
 #include <utility>
 
 #include "qt/backend.h"
@@ -142,9 +144,11 @@ bool IdentToColor(const std::string& AIdent, TColor& AColor) {
 
 namespace {
 
+// A result past the 32-bit range stops at its end.
 int32_t MulDiv(int64_t AValue, int64_t ANumerator, int64_t ADenominator) {
   if (ADenominator == 0) return 0;
-  return static_cast<int32_t>(std::llround(double(AValue) * double(ANumerator) / double(ADenominator)));
+  const double Result = std::round(double(AValue) * double(ANumerator) / double(ADenominator));
+  return static_cast<int32_t>(std::clamp<double>(Result, INT32_MIN, INT32_MAX));
 }
 
 }  // namespace
@@ -183,11 +187,12 @@ void TFont::SetName(const std::string& AValue) {
 
 int32_t TFont::Size() const {
   if (FHeight == 0 || FPixelsPerInch <= 0) return 0;
-  return FHeight < 0 ? MulDiv(-FHeight, 72, FPixelsPerInch) : MulDiv(FHeight, 72, FPixelsPerInch);
+  return MulDiv(std::abs(int64_t{FHeight}), 72, FPixelsPerInch);
 }
 
 void TFont::SetSize(int32_t AValue) {
-  SetHeight(AValue == 0 ? 0 : -MulDiv(AValue < 0 ? -int64_t{AValue} : AValue, FPixelsPerInch, 72));
+  // Never below -INT32_MAX: the character height of the largest size.
+  SetHeight(AValue == 0 ? 0 : -MulDiv(std::abs(int64_t{AValue}), FPixelsPerInch, 72));
 }
 
 void TFont::SetHeight(int32_t AValue) {
@@ -313,7 +318,16 @@ void TCanvas::FillRect(int32_t X1, int32_t Y1, int32_t X2, int32_t Y2) {
   if (X2 <= X1 || Y2 <= Y1 || FBrush.Style() == bsClear) return;
   QPainter* Painter = FImpl->Painter();
   if (Painter == nullptr) return;
-  Painter->fillRect(QRect(X1, Y1, X2 - X1, Y2 - Y1), ToQColor(FBrush.Color()));
+  // Only the part on the canvas goes to Qt, which fills nothing of a rectangle as wide as the 32-bit
+  // range (a control's whole client area may be).
+  const QRect& Clip = FImpl->Clip;
+  const int32_t Left = std::max(X1, Clip.left());
+  const int32_t Top = std::max(Y1, Clip.top());
+  const int64_t Right = std::min<int64_t>(X2, int64_t{Clip.left()} + Clip.width());
+  const int64_t Bottom = std::min<int64_t>(Y2, int64_t{Clip.top()} + Clip.height());
+  if (Right <= Left || Bottom <= Top) return;
+  Painter->fillRect(QRect(Left, Top, static_cast<int>(Right - Left), static_cast<int>(Bottom - Top)),
+                    ToQColor(FBrush.Color()));
 }
 
 void TCanvas::FillRect(const TRect& ARect) { FillRect(ARect.Left, ARect.Top, ARect.Right, ARect.Bottom); }

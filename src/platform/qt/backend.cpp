@@ -103,6 +103,16 @@ void HandleException(const std::exception& AException) {
   std::fflush(stderr);
 }
 
+QSize HeldSize(int32_t AWidth, int32_t AHeight) {
+  return QSize(std::clamp<int32_t>(AWidth, 0, QWIDGETSIZE_MAX),
+               std::clamp<int32_t>(AHeight, 0, QWIDGETSIZE_MAX));
+}
+
+QPoint HeldPosition(int32_t ALeft, int32_t ATop) {
+  return QPoint(std::clamp<int32_t>(ALeft, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX),
+                std::clamp<int32_t>(ATop, -QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
+}
+
 QColor ToQColor(TColor AColor) {
   const TColor Rgb = ColorToRGB(AColor);
   return QColor(Red(Rgb), Green(Rgb), Blue(Rgb));
@@ -127,21 +137,24 @@ QFont ToQFont(const TFont& AFont) {
   if (AFont.Name() != "default" && !AFont.Name().empty())
     Result.setFamily(QString::fromStdString(AFont.Name()));
   const int PixelsPerInch = AFont.PixelsPerInch() > 0 ? AFont.PixelsPerInch() : 96;
+  // Heights beyond what Qt measures right (up to the 32-bit ends) draw at the largest size.
+  const auto Drawable = [](double APixels) {
+    return static_cast<int>(std::clamp<double>(std::round(APixels), 1, kLargestPixelSize));
+  };
   int PixelSize = 0;
   if (AFont.Height() < 0) {
-    PixelSize = -AFont.Height();
+    PixelSize = Drawable(-double(AFont.Height()));
   } else if (AFont.Height() > 0) {
     // A positive height is the whole cell: shrink the character height until the cell fits.
-    PixelSize = AFont.Height();
+    PixelSize = Drawable(AFont.Height());
     QFont Probe = Result;
     Probe.setPixelSize(PixelSize);
     const int Cell = QFontMetrics(Probe).height();
-    if (Cell > 0)
-      PixelSize = std::max(1, static_cast<int>(std::lround(double(PixelSize) * PixelSize / Cell)));
+    if (Cell > 0) PixelSize = Drawable(double(PixelSize) * PixelSize / Cell);
   } else {
-    PixelSize = static_cast<int>(std::lround(DefaultPointSize() * PixelsPerInch / 72.0));
+    PixelSize = Drawable(DefaultPointSize() * PixelsPerInch / 72.0);
   }
-  Result.setPixelSize(std::max(1, PixelSize));
+  Result.setPixelSize(PixelSize);
   Result.setBold(AFont.Style().Contains(fsBold));
   Result.setItalic(AFont.Style().Contains(fsItalic));
   Result.setUnderline(AFont.Style().Contains(fsUnderline));

@@ -22,6 +22,10 @@
 
 namespace qtbackend {
 
+// Qt's font metrics wrap once a face's ascent passes 2^14 pixels; an ascent stays below twice the
+// pixel size, so text up to this size is measured and drawn right.
+inline constexpr int kLargestPixelSize = 8192;
+
 // Starts Qt's application object on first use (the layer scales forms itself, so Qt's own
 // high-DPI scaling is switched off).
 void EnsureApplication();
@@ -53,9 +57,16 @@ void Guarded(F&& ACallback) {
 using TDragLoop = std::function<void(QDrag& ADrag)>;
 void SetDragLoop(TDragLoop ALoop);
 
+// What a window holds of a control's bounds: Qt caps a window's size at QWIDGETSIZE_MAX, and a
+// position is kept at most as many pixels from the parent's origin, so that no edge leaves Qt's int
+// range. A control that lies outside its parent still does.
+QSize HeldSize(int32_t AWidth, int32_t AHeight);
+QPoint HeldPosition(int32_t ALeft, int32_t ATop);
+
 QColor ToQColor(TColor AColor);
 TColor FromQRgb(QRgb ARgb);
-// The Qt font a TFont selects (face, pixel size at the font's density, style).
+// The Qt font a TFont selects (face, pixel size at the font's density, style). Its pixel size is at
+// most kLargestPixelSize.
 QFont ToQFont(const TFont& AFont);
 // Point size of the platform's default font.
 double DefaultPointSize();
