@@ -17,6 +17,9 @@ class TWinControl;
 class TWidgetBridge;  // the back end's window of a control (defined inside the layer)
 
 enum TDefaultColorType { dctBrush, dctFont };
+// How a control names its help topic: by keyword or by context number.
+enum THelpType { htKeyword, htContext };
+using THelpContext = int32_t;
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
 // Mouse cursor shapes; crDefault takes the parent's (or the window system's) cursor.
@@ -56,6 +59,8 @@ enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 // What a drag carries when OnStartDrag supplies it (it stays its creator's); without one the
 // dragged control itself is the drag's source.
 class TDragObject : public TObject {};
+// What a dock drag carries: a control dragged to be docked into another.
+class TDragDockObject : public TDragObject {};
 
 // The hint about to show, which OnShowHint may change.
 struct THintInfo {
@@ -83,6 +88,7 @@ using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int3
 // drop point in the target's coordinates.
 using TEndDragEvent = TDragDropEvent;
 using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+using TStartDockEvent = std::function<void(TObject* Sender, TDragDockObject*& DragObject)>;
 
 template <>
 inline constexpr const char* EventTypeName<TMouseEvent> = "TMouseEvent";
@@ -100,6 +106,8 @@ template <>
 inline constexpr const char* EventTypeName<TDragDropEvent> = "TDragDropEvent";
 template <>
 inline constexpr const char* EventTypeName<TStartDragEvent> = "TStartDragEvent";
+template <>
+inline constexpr const char* EventTypeName<TStartDockEvent> = "TStartDockEvent";
 
 // Limits of a control's size, which SetBounds keeps to; 0 is no limit. A minimum set above the
 // maximum raises the maximum with it, a maximum set below the minimum lowers the minimum, and a
@@ -198,6 +206,16 @@ class TControl : public TComponent, public TMessageReceiver {
   const std::string& Hint() const { return FHint; }
   void SetHint(const std::string& AValue) { FHint = AValue; }
 
+  // ---- Help ----
+  // The control's help topic, kept as set. No help viewer is installed, so asking for help shows
+  // nothing.
+  THelpType HelpType() const { return FHelpType; }
+  void SetHelpType(THelpType AValue) { FHelpType = AValue; }
+  const std::string& HelpKeyword() const { return FHelpKeyword; }
+  void SetHelpKeyword(const std::string& AValue) { FHelpKeyword = AValue; }
+  THelpContext HelpContext() const { return FHelpContext; }
+  void SetHelpContext(THelpContext AValue) { FHelpContext = AValue; }
+
   // ---- Drag and drop ----
   // Starts dragging the control: at once, or once the mouse has moved more than AThreshold pixels
   // (below 0: the platform's distance) with the left button down. Returns when the drag has ended
@@ -295,6 +313,13 @@ class TControl : public TComponent, public TMessageReceiver {
   void SetOnEndDrag(TEndDragEvent AValue) { FOnEndDrag = std::move(AValue); }
   const TStartDragEvent& OnStartDrag() const { return FOnStartDrag; }
   void SetOnStartDrag(TStartDragEvent AValue) { FOnStartDrag = std::move(AValue); }
+  // A dock drag of the control starts and ends. No published property starts one (the layer has no
+  // dock sites), so in this system they never run, as OnPaint never runs for a control that paints
+  // itself.
+  const TStartDockEvent& OnStartDock() const { return FOnStartDock; }
+  void SetOnStartDock(TStartDockEvent AValue) { FOnStartDock = std::move(AValue); }
+  const TEndDragEvent& OnEndDock() const { return FOnEndDock; }
+  void SetOnEndDock(TEndDragEvent AValue) { FOnEndDock = std::move(AValue); }
 
   void Loaded() override;
 
@@ -381,6 +406,9 @@ class TControl : public TComponent, public TMessageReceiver {
   TControlBorderSpacing FBorderSpacing;
   TCursor FCursor = crDefault;
   std::string FHint;
+  THelpType FHelpType = htContext;
+  std::string FHelpKeyword;
+  THelpContext FHelpContext = 0;
   bool FClicked = false;      // the left button went down here and is not up yet
   bool FDragPending = false;  // BeginDrag waits for the mouse to move
   int32_t FDragThreshold = 0;
@@ -417,6 +445,8 @@ class TControl : public TComponent, public TMessageReceiver {
   TDragOverEvent FOnDragOver;
   TEndDragEvent FOnEndDrag;
   TStartDragEvent FOnStartDrag;
+  TStartDockEvent FOnStartDock;
+  TEndDragEvent FOnEndDock;
 };
 
 // A control that holds other controls.

@@ -129,14 +129,18 @@ void RegisterControlProperties() {
   RegisterEvent(K, "OnDragOver", &C::SetOnDragOver);
   RegisterEvent(K, "OnEndDrag", &C::SetOnEndDrag);
   RegisterEvent(K, "OnStartDrag", &C::SetOnStartDrag);
+  RegisterEvent(K, "OnStartDock", &C::SetOnStartDock);
+  RegisterEvent(K, "OnEndDock", &C::SetOnEndDock);
+  RegisterProperty<C>(K, "HelpType", [](C& X, const TPropertyValue& V) {
+    X.SetHelpType(V.AsEnum<THelpType>({{"htKeyword", htKeyword}, {"htContext", htContext}}));
+  });
+  RegisterProperty<C>(K, "HelpKeyword",
+                      [](C& X, const TPropertyValue& V) { X.SetHelpKeyword(V.AsString()); });
+  RegisterProperty<C>(K, "HelpContext",
+                      [](C& X, const TPropertyValue& V) { X.SetHelpContext(V.AsInteger()); });
   // Published by the platform's controls, but without the machinery behind them here.
-  for (const char* Docking : {"OnStartDock", "OnEndDock"})
-    RegisterUnsupportedInfo(K, Docking,
-                            "docking is not supported (the layer has no dock sites or dock manager)");
   for (const char* Anchor : {"AnchorSideLeft", "AnchorSideTop", "AnchorSideRight", "AnchorSideBottom"})
     RegisterUnsupportedInfo(K, Anchor, "anchoring to other controls is not supported (use Align)");
-  for (const char* Help : {"HelpType", "HelpKeyword", "HelpContext"})
-    RegisterUnsupportedInfo(K, Help, "there is no help system");
 
   RegisterAbstractClass("TWinControl", "TControl");
   RegisterProperty<TWinControl>("TWinControl", "TabOrder", [](TWinControl& X, const TPropertyValue& V) {

@@ -28,6 +28,7 @@ class TPublishedForm : public TForm {
   void DragOver(TObject* Sender, TObject*, int32_t, int32_t, TDragState, bool&) { Note("DragOver", Sender); }
   void DragDrop(TObject* Sender, TObject*, int32_t, int32_t) { Note("DragDrop", Sender); }
   void StartDrag(TObject* Sender, TDragObject*&) { Note("StartDrag", Sender); }
+  void StartDock(TObject* Sender, TDragDockObject*&) { Note("StartDock", Sender); }
 
  private:
   void Note(const char* AHandler, TObject* ASender) {
@@ -48,6 +49,7 @@ const bool Registered = [] {
   RegisterMethod(Form, "DragOver", &TPublishedForm::DragOver);
   RegisterMethod(Form, "DragDrop", &TPublishedForm::DragDrop);
   RegisterMethod(Form, "StartDrag", &TPublishedForm::StartDrag);
+  RegisterMethod(Form, "StartDock", &TPublishedForm::StartDock);
   return true;
 }();
 
@@ -85,6 +87,7 @@ TCheck Reaches(const E& (T::*AGetter)() const, const char* AHandler, A... AArgum
 // Arguments a handler takes by reference.
 bool Answer = false;
 TDragObject* NoObject = nullptr;
+TDragDockObject* NoDockObject = nullptr;
 THintInfo Hint;
 
 class PublishedProperties : public ::testing::TestWithParam<TPublishedCase> {};
@@ -109,6 +112,15 @@ INSTANTIATE_TEST_SUITE_P(
             [](TBarcodeQR& C, TPublishedForm&) { EXPECT_EQ(C.BoundsRect(), Rect(11, 12, 131, 142)); }},
         TPublishedCase{"Hint", "Hint = 'scan me'",
                        [](TBarcodeQR& C, TPublishedForm&) { EXPECT_EQ(C.Hint(), "scan me"); }},
+        TPublishedCase{"HelpType", "HelpType = htKeyword",
+                       [](TBarcodeQR& C, TPublishedForm&) { EXPECT_EQ(C.HelpType(), htKeyword); }},
+        TPublishedCase{"HelpKeyword", "HelpKeyword = 'setup/qr'",
+                       [](TBarcodeQR& C, TPublishedForm&) {
+                         EXPECT_EQ(C.HelpKeyword(), "setup/qr");
+                         EXPECT_EQ(C.HelpType(), htContext) << "the type stays as set";
+                       }},
+        TPublishedCase{"HelpContext", "HelpContext = -2147483648",
+                       [](TBarcodeQR& C, TPublishedForm&) { EXPECT_EQ(C.HelpContext(), INT32_MIN); }},
         // Published by the chain.
         TPublishedCase{"Align", "Align = alClient",
                        [](TBarcodeQR& C, TPublishedForm&) {
@@ -168,8 +180,12 @@ INSTANTIATE_TEST_SUITE_P(
         TPublishedCase{"OnDragOver", "OnDragOver = DragOver",
                        Reaches(&TControl::OnDragOver, "DragOver", static_cast<TObject*>(nullptr), 1, 2,
                                dsDragMove, std::ref(Answer))},
+        TPublishedCase{"OnEndDock", "OnEndDock = DragDrop",
+                       Reaches(&TControl::OnEndDock, "DragDrop", static_cast<TObject*>(nullptr), 1, 2)},
         TPublishedCase{"OnEndDrag", "OnEndDrag = DragDrop",
                        Reaches(&TControl::OnEndDrag, "DragDrop", static_cast<TObject*>(nullptr), 1, 2)},
+        TPublishedCase{"OnStartDock", "OnStartDock = StartDock",
+                       Reaches(&TControl::OnStartDock, "StartDock", std::ref(NoDockObject))},
         TPublishedCase{"OnStartDrag", "OnStartDrag = StartDrag",
                        Reaches(&TControl::OnStartDrag, "StartDrag", std::ref(NoObject))},
         TPublishedCase{"Text", "Text = 'stored'",
@@ -203,18 +219,5 @@ INSTANTIATE_TEST_SUITE_P(
             "ECCLevel", "ECCLevel = eBarcodeQR_ECCLevel_H",
             [](TBarcodeQR& C, TPublishedForm&) { EXPECT_EQ(C.ECCLevel(), eBarcodeQR_ECCLevel_H); }}),
     [](const ::testing::TestParamInfo<TPublishedCase>& Info) { return std::string(Info.param.Name); });
-
-TEST(PublishedProperties, DockingEventsStopTheDescriptionWithTheReason) {
-  for (const char* Event : {"OnStartDock", "OnEndDock"}) {
-    try {
-      ReadForm(std::string(Event) + " = Notify");
-      ADD_FAILURE() << Event << " was accepted";
-    } catch (const EReadError& E) {
-      EXPECT_NE(std::string(E.what()).find(std::string("Code.") + Event + " cannot be set: docking"),
-                std::string::npos)
-          << E.what();
-    }
-  }
-}
 
 }  // namespace
