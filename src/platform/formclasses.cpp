@@ -79,6 +79,21 @@ void RegisterControlProperties() {
                                               {"Bottom", &BS::SetBottom},
                                               {"Around", &BS::SetAround}});
 
+  using AS = TAnchorSide;
+  RegisterAbstractClass("TAnchorSide", "TPersistent");
+  RegisterProperty<AS>("TAnchorSide", "Side", [](AS& X, const TPropertyValue& V) {
+    X.SetSide(V.AsEnum<TAnchorSideReference>({{"asrTop", asrTop},
+                                              {"asrBottom", asrBottom},
+                                              {"asrLeft", asrLeft},
+                                              {"asrRight", asrRight},
+                                              {"asrCenter", asrCenter}}));
+  });
+  RegisterReference<AS>("TAnchorSide", "Control", [](AS& X, TComponent& AComponent) {
+    auto* Control = dynamic_cast<TControl*>(&AComponent);
+    if (Control == nullptr) throw EReadError(AComponent.Name() + " is not a control");
+    X.SetControl(Control);
+  });
+
   RegisterAbstractClass("TControl", "TComponent");
   using C = TControl;
   const char* K = "TControl";
@@ -138,9 +153,14 @@ void RegisterControlProperties() {
                       [](C& X, const TPropertyValue& V) { X.SetHelpKeyword(V.AsString()); });
   RegisterProperty<C>(K, "HelpContext",
                       [](C& X, const TPropertyValue& V) { X.SetHelpContext(V.AsInteger()); });
-  // Published by the platform's controls, but without the machinery behind them here.
-  for (const char* Anchor : {"AnchorSideLeft", "AnchorSideTop", "AnchorSideRight", "AnchorSideBottom"})
-    RegisterUnsupportedInfo(K, Anchor, "anchoring to other controls is not supported (use Align)");
+  RegisterProperty<C>(K, "Anchors", [](C& X, const TPropertyValue& V) {
+    X.SetAnchors(V.AsEnumSet<TAnchorKind>(
+        {{"akLeft", akLeft}, {"akTop", akTop}, {"akRight", akRight}, {"akBottom", akBottom}}));
+  });
+  for (const auto& [Name, Kind] :
+       {std::pair{"AnchorSideLeft", akLeft}, std::pair{"AnchorSideTop", akTop},
+        std::pair{"AnchorSideRight", akRight}, std::pair{"AnchorSideBottom", akBottom}})
+    RegisterSubObject<C>(K, Name, [Kind = Kind](C& X) -> TPersistent& { return X.AnchorSide(Kind); });
 
   RegisterAbstractClass("TWinControl", "TControl");
   RegisterProperty<TWinControl>("TWinControl", "TabOrder", [](TWinControl& X, const TPropertyValue& V) {

@@ -2,6 +2,7 @@
 // describes them.
 #include "formreader.h"
 
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -26,6 +27,7 @@ class TDescriptionReader {
     ReadObject(nullptr);
     const TToken After = FLexer.Peek();
     if (After.Kind != TToken::tkEnd) FLexer.Fail(After.Line, "text after the end of the description");
+    ResolveReferences();
     CheckFieldsBound();
     return FCreated;
   }
@@ -105,7 +107,7 @@ class TDescriptionReader {
     if (AClass != FRootClass)
       FLexer.Fail(ALine, "the description is for class " + AClass + ", not " + FRootClass);
     FRoot.SetName(AName);
-    FNames.insert(AName);
+    FNamed[AName] = &FRoot;
     return &FRoot;
   }
 
@@ -114,8 +116,9 @@ class TDescriptionReader {
     const TClassEntry* Entry = FindEntry(AClass);
     if (Entry == nullptr) FLexer.Fail(ALine, "unknown class " + AClass);
     if (!Entry->Factory) FLexer.Fail(ALine, "class " + AClass + " cannot be created from a description");
-    if (!FNames.insert(AName).second) FLexer.Fail(ALine, "duplicate object name " + AName);
+    if (FNamed.count(AName) != 0) FLexer.Fail(ALine, "duplicate object name " + AName);
     TComponent* Child = Entry->Factory(&FRoot);  // owned by the root from here on
+    FNamed[AName] = Child;
     Child->SetLoading(true);
     FCreated.push_back(Child);
     Child->SetName(AName);
@@ -203,8 +206,6 @@ class TDescriptionReader {
           APath.substr(Start, Dot == std::string::npos ? std::string::npos : Dot - Start);
       const std::string Class = Target->ClassName();
       if (FindEntry(Class) == nullptr) FLexer.Fail(ALine, "class " + Class + " is not registered");
-      if (const std::string* Reason = FindInherited(Class, &TClassEntry::Unsupported, Part))
-        FLexer.Fail(ALine, "property " + Shown + "." + Part + " cannot be set: " + *Reason);
       if (Dot != std::string::npos) {
         const TSubObjectGetter* Getter = FindInherited(Class, &TClassEntry::SubObjects, Part);
         if (Getter == nullptr)
@@ -225,6 +226,12 @@ class TDescriptionReader {
       }
       if (const TEventInfo* Event = FindInherited(Class, &TClassEntry::Events, Part)) {
         BindHandler(*Target, *Event, Shown, AValue, ALine);
+        return;
+      }
+      if (const TReferenceSetter* Setter = FindInherited(Class, &TClassEntry::References, Part)) {
+        if (AValue.Kind() != TPropertyValue::pvIdent)
+          FLexer.Fail(ALine, "bad value for " + Shown + ": expected a component name");
+        FReferences.push_back({Target, *Setter, Shown, AValue.AsIdent(), ALine});
         return;
       }
       if (FindInherited(Class, &TClassEntry::SubObjects, Part) != nullptr)
@@ -248,11 +255,41 @@ class TDescriptionReader {
     AEvent.Setter(ATarget, Method->Binder(FRoot));
   }
 
+  // Components named in property values, set in the order written once every object exists.
+  void ResolveReferences() {
+    for (const TReference& Reference : FReferences) {
+      TComponent* Named = FindNamed(Reference.Name);
+      if (Named == nullptr)
+        FLexer.Fail(Reference.Line,
+                    Reference.Shown + " names " + Reference.Name + ", which is not in the description");
+      try {
+        Reference.Setter(*Reference.Target, *Named);
+      } catch (const Exception& E) {
+        FLexer.Fail(Reference.Line, "bad value for " + Reference.Shown + ": " + E.what());
+      }
+    }
+  }
+
+  TComponent* FindNamed(const std::string& AName) const {
+    const auto It = FNamed.find(AName);
+    if (It != FNamed.end()) return It->second;
+    return AName == "Owner" ? &FRoot : nullptr;
+  }
+
+  struct TReference {
+    TPersistent* Target;
+    TReferenceSetter Setter;
+    std::string Shown;  // Label2.AnchorSideLeft.Control
+    std::string Name;
+    int Line;
+  };
+
   TComponent& FRoot;
   TLexer FLexer;
   std::string FRootClass;
   std::vector<TComponent*> FCreated;
-  std::set<std::string> FNames;
+  std::map<std::string, TComponent*> FNamed;  // the root and every object created, by name
+  std::vector<TReference> FReferences;
   std::set<std::string> FBoundFields;
   int FDepth = 0;
 };

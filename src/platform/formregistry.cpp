@@ -161,9 +161,9 @@ void RegisterMethodInfo(const std::string& AFormClass, const std::string& AMetho
   EntryFor(AFormClass).Methods.insert_or_assign(AMethod, std::move(AInfo));
 }
 
-void RegisterUnsupportedInfo(const std::string& AClassName, const std::string& AProperty,
-                             const std::string& AReason) {
-  EntryFor(AClassName).Unsupported[AProperty] = AReason;
+void RegisterReferenceInfo(const std::string& AClassName, const std::string& AProperty,
+                           TReferenceSetter ASetter) {
+  EntryFor(AClassName).References[AProperty] = std::move(ASetter);
 }
 
 bool IsClassRegistered(const std::string& AClassName) { return FindEntry(AClassName) != nullptr; }

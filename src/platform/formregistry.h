@@ -18,7 +18,7 @@ struct TClassEntry {
   std::map<std::string, TEventInfo> Events;
   std::map<std::string, TFieldSetter> Fields;
   std::map<std::string, TMethodInfo> Methods;
-  std::map<std::string, std::string> Unsupported;  // property -> why
+  std::map<std::string, TReferenceSetter> References;
 };
 
 // The entry of a registered class, or none.

@@ -345,4 +345,48 @@ TEST_F(AnchorFixture, AControlDestroyedOrMovedAwayIsDroppedFromTheAnchorsThatNam
   Form.reset();
 }
 
+TEST(AnchorFromDescription, ReferencesResolveAfterReadingAndTheLayoutFollowsScaling) {
+  Screen.SetPixelsPerInch(96);
+  Application.SetScaled(true);
+  TForm Form(nullptr);
+  Form.InitFromDescription(R"(object Root: TForm
+  ClientWidth = 400
+  ClientHeight = 200
+  DesignTimePPI = 192
+  object Follower: TBevel
+    Left = 0
+    Height = 20
+    Top = 0
+    Width = 40
+    Anchors = [akLeft, akTop, akRight]
+    AnchorSideLeft.Control = Leader
+    AnchorSideLeft.Side = asrRight
+    AnchorSideTop.Control = Leader
+    AnchorSideRight.Control = Owner
+    AnchorSideRight.Side = asrRight
+    BorderSpacing.Left = 8
+  end
+  object Leader: TBevel
+    Left = 20
+    Height = 50
+    Top = 40
+    Width = 100
+    AnchorSideTop.Control = Root
+    AnchorSideTop.Side = asrCenter
+  end
+end
+)",
+                           "anchored");
+  auto* Follower = dynamic_cast<TBevel*>(Form.FindComponent("Follower"));
+  auto* Leader = dynamic_cast<TBevel*>(Form.FindComponent("Leader"));
+  ASSERT_NE(Follower, nullptr);
+  ASSERT_NE(Leader, nullptr);
+  EXPECT_EQ(Follower->AnchorSideLeft().Control(), Leader);
+  EXPECT_EQ(Follower->AnchorSideRight().Control(), &Form);
+  EXPECT_EQ(Leader->BoundsRect(), Rect(10, 38, 60, 63));
+  EXPECT_EQ(Follower->BoundsRect(), Rect(64, 38, 200, 48));
+  Form.SetClientHeight(120);
+  EXPECT_EQ(Follower->BoundsRect(), Rect(64, 48, 200, 58));
+}
+
 }  // namespace
