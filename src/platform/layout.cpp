@@ -146,8 +146,9 @@ int64_t FollowedPosition(const TControl& AControl, TAnchorKind AKind, bool AHori
 struct TAnchorAxis {
   const TControl& Control;
   bool Horizontal;
-  TAnchorKind NearKind, FarKind;
-  bool Near, Far;  // the side counts
+  TAnchorKind NearKind, FarKind;  // left and right, or top and bottom
+  bool Near, Far;                 // the side counts
+  bool NearCentred, FarCentred;
   int64_t NearSpace, FarSpace;
 
   TAnchorAxis(const TControl& AControl, bool AHorizontal)
@@ -156,30 +157,28 @@ struct TAnchorAxis {
         NearKind(AHorizontal ? akLeft : akTop),
         FarKind(AHorizontal ? akRight : akBottom),
         Near(Followed(AControl, NearKind) != nullptr),
-        Far(Followed(AControl, FarKind) != nullptr) {
+        Far(Followed(AControl, FarKind) != nullptr),
+        NearCentred(Near && AControl.AnchorSide(NearKind).Side() == asrCenter),
+        FarCentred(Far && AControl.AnchorSide(FarKind).Side() == asrCenter) {
     const TControlBorderSpacing& Spacing = AControl.BorderSpacing();
     NearSpace = int64_t{AHorizontal ? Spacing.Left() : Spacing.Top()} + Spacing.Around();
     FarSpace = int64_t{AHorizontal ? Spacing.Right() : Spacing.Bottom()} + Spacing.Around();
   }
 
-  bool Centred(TAnchorKind AKind, bool ACounts) const {
-    return ACounts && Control.AnchorSide(AKind).Side() == asrCenter;
-  }
-  bool Stretched() const { return Near && Far && !Centred(NearKind, Near) && !Centred(FarKind, Far); }
   int64_t At(TAnchorKind AKind) const { return FollowedPosition(Control, AKind, Horizontal); }
 
   // The size before constraints: between the two sides, or the control's own.
   int32_t Size(int32_t AOwnSize) const {
-    if (!Stretched()) return AOwnSize;
+    if (!Near || !Far || NearCentred || FarCentred) return AOwnSize;
     return Clamped(std::max<int64_t>(0, (At(FarKind) - FarSpace) - (At(NearKind) + NearSpace)));
   }
 
   // Where the control starts for its final size.
   int32_t Start(int32_t AOwnStart, int32_t ASize) const {
     int64_t Result = AOwnStart;
-    if (Centred(NearKind, Near))
+    if (NearCentred)
       Result = At(NearKind) - ASize / 2;
-    else if (Centred(FarKind, Far))
+    else if (FarCentred)
       Result = At(FarKind) - ASize / 2;
     else if (Near)
       Result = At(NearKind) + NearSpace;
