@@ -94,6 +94,7 @@ void TControl::InitControl(TWidgetKind AKind) {
 TControl::~TControl() {
   BeginDestroy();
   LeaveDrag();
+  ReleaseAnchors();
   if (FHandle) FHandle->Detach();
   if (FParent != nullptr) FParent->RemoveControl(this);
   FParent = nullptr;
@@ -234,6 +235,7 @@ void TControl::SetParent(TWinControl* AParent) {
   if (FParent != nullptr) FParent->RemoveControl(this);
   FParent = AParent;
   if (AParent != nullptr) AParent->InsertControl(this);
+  DropUnsuitableAnchors();
   RequestParentAlign();
   if (FHandle) {
     FHandle->setParent(AParent != nullptr ? AParent->Handle() : nullptr);
@@ -416,6 +418,7 @@ TWinControl::~TWinControl() {
   // Children owned elsewhere lose their parent; their windows must not die with ours.
   for (TControl* Child : std::vector<TControl*>(FControls)) {
     Child->FParent = nullptr;
+    Child->DropUnsuitableAnchors();
     if (Child->FHandle) {
       Child->FHandle->hide();
       Child->FHandle->setParent(nullptr);

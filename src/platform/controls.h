@@ -1,6 +1,6 @@
-// Controls: bounds, size limits and alignment, client size, colour, font, visibility, cursor and hint,
-// painting, resize notification, auto-size, and the mouse and drag events that reach them through
-// WndProc.
+// Controls: bounds, size limits, alignment and anchoring, client size, colour, font, visibility, cursor,
+// hint and help topic, painting, resize notification, auto-size, and the mouse and drag events that
+// reach them through WndProc.
 #pragma once
 
 #include <cstdint>
@@ -17,6 +17,9 @@ class TWinControl;
 class TWidgetBridge;  // the back end's window of a control (defined inside the layer)
 
 enum TDefaultColorType { dctBrush, dctFont };
+// How a control names its help topic: by keyword or by context number.
+enum THelpType { htKeyword, htContext };
+using THelpContext = int32_t;
 enum TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
 // Mouse cursor shapes; crDefault takes the parent's (or the window system's) cursor.
@@ -56,6 +59,8 @@ enum TDragState { dsDragEnter, dsDragLeave, dsDragMove };
 // What a drag carries when OnStartDrag supplies it (it stays its creator's); without one the
 // dragged control itself is the drag's source.
 class TDragObject : public TObject {};
+// What a dock drag carries: a control dragged to be docked into another.
+class TDragDockObject : public TDragObject {};
 
 // The hint about to show, which OnShowHint may change.
 struct THintInfo {
@@ -83,6 +88,7 @@ using TDragDropEvent = std::function<void(TObject* Sender, TObject* Source, int3
 // drop point in the target's coordinates.
 using TEndDragEvent = TDragDropEvent;
 using TStartDragEvent = std::function<void(TObject* Sender, TDragObject*& DragObject)>;
+using TStartDockEvent = std::function<void(TObject* Sender, TDragDockObject*& DragObject)>;
 
 template <>
 inline constexpr const char* EventTypeName<TMouseEvent> = "TMouseEvent";
@@ -100,6 +106,8 @@ template <>
 inline constexpr const char* EventTypeName<TDragDropEvent> = "TDragDropEvent";
 template <>
 inline constexpr const char* EventTypeName<TStartDragEvent> = "TStartDragEvent";
+template <>
+inline constexpr const char* EventTypeName<TStartDockEvent> = "TStartDockEvent";
 
 // Limits of a control's size, which SetBounds keeps to; 0 is no limit. A minimum set above the
 // maximum raises the maximum with it, a maximum set below the minimum lowers the minimum, and a
@@ -157,6 +165,43 @@ class TControlBorderSpacing : public TPersistent {
   TNotifyEvent FOnChange;
 };
 
+// The sides of a control that may follow another control's side.
+enum TAnchorKind { akLeft, akTop, akRight, akBottom };
+using TAnchors = TSet<TAnchorKind>;
+// What a side follows: the other control's near edge (left or top), its far edge (right or bottom)
+// or its centre. The near and far edges are one value for both axes.
+enum TAnchorSideReference { asrTop, asrBottom, asrCenter };
+inline constexpr TAnchorSideReference asrLeft = asrTop;
+inline constexpr TAnchorSideReference asrRight = asrBottom;
+
+// One side of a control and the side of a sibling or of the parent it follows (see
+// TControl::Anchors for when it takes effect).
+class TAnchorSide : public TPersistent {
+ public:
+  TAnchorSide(TControl* AOwner, TAnchorKind AKind) : FOwner(AOwner), FKind(AKind) {}
+
+  TControl* Owner() const { return FOwner; }
+  TAnchorKind Kind() const { return FKind; }
+  // The control followed, or none. Only a sibling or the parent of a control that has a parent can
+  // be followed; any other raises an Exception and changes nothing. A followed control that is
+  // destroyed, or moved to a parent where it is neither, is dropped here.
+  TControl* Control() const { return FControl; }
+  void SetControl(TControl* AValue);
+  TAnchorSideReference Side() const { return FSide; }
+  void SetSide(TAnchorSideReference AValue);
+
+ private:
+  friend class TControl;
+  bool CanFollow(const TControl* AControl) const;
+  // Forgets the followed control without a new layout.
+  void Drop();
+
+  TControl* FOwner;
+  TAnchorKind FKind;
+  TControl* FControl = nullptr;
+  TAnchorSideReference FSide = asrTop;
+};
+
 class TControl : public TComponent, public TMessageReceiver {
  public:
   explicit TControl(TComponent* AOwner);
@@ -189,6 +234,19 @@ class TControl : public TComponent, public TMessageReceiver {
   const TSizeConstraints& Constraints() const { return FConstraints; }
   TControlBorderSpacing& BorderSpacing() { return FBorderSpacing; }
   const TControlBorderSpacing& BorderSpacing() const { return FBorderSpacing; }
+  // The sides whose anchor side follows its Control, [akLeft, akTop] by default. A side in Anchors
+  // whose anchor side names no control keeps where it is. A control anchored on both sides of an
+  // axis stretches between them; one anchored only on its right (bottom) side moves and keeps its
+  // size. The parent lays anchored controls out after its aligned ones, and again when a control
+  // they follow moves or resizes (see TWinControl::AlignControls); aligned controls ignore anchors.
+  TAnchors Anchors() const { return FAnchors; }
+  void SetAnchors(TAnchors AValue);
+  TAnchorSide& AnchorSide(TAnchorKind AKind) { return FAnchorSides[AKind]; }
+  const TAnchorSide& AnchorSide(TAnchorKind AKind) const { return FAnchorSides[AKind]; }
+  TAnchorSide& AnchorSideLeft() { return FAnchorSides[akLeft]; }
+  TAnchorSide& AnchorSideTop() { return FAnchorSides[akTop]; }
+  TAnchorSide& AnchorSideRight() { return FAnchorSides[akRight]; }
+  TAnchorSide& AnchorSideBottom() { return FAnchorSides[akBottom]; }
 
   // ---- Cursor and hint ----
   TCursor Cursor() const { return FCursor; }
@@ -198,6 +256,16 @@ class TControl : public TComponent, public TMessageReceiver {
   // parent.
   const std::string& Hint() const { return FHint; }
   void SetHint(const std::string& AValue) { FHint = AValue; }
+
+  // ---- Help ----
+  // The control's help topic, kept as set. No help viewer is installed, so asking for help shows
+  // nothing.
+  THelpType HelpType() const { return FHelpType; }
+  void SetHelpType(THelpType AValue) { FHelpType = AValue; }
+  const std::string& HelpKeyword() const { return FHelpKeyword; }
+  void SetHelpKeyword(const std::string& AValue) { FHelpKeyword = AValue; }
+  THelpContext HelpContext() const { return FHelpContext; }
+  void SetHelpContext(THelpContext AValue) { FHelpContext = AValue; }
 
   // ---- Drag and drop ----
   // Starts dragging the control: at once, or once the mouse has moved more than AThreshold pixels
@@ -296,6 +364,13 @@ class TControl : public TComponent, public TMessageReceiver {
   void SetOnEndDrag(TEndDragEvent AValue) { FOnEndDrag = std::move(AValue); }
   const TStartDragEvent& OnStartDrag() const { return FOnStartDrag; }
   void SetOnStartDrag(TStartDragEvent AValue) { FOnStartDrag = std::move(AValue); }
+  // A dock drag of the control starts and ends. No published property starts one (the layer has no
+  // dock sites), so in this system they never run, as OnPaint never runs for a control that paints
+  // itself.
+  const TStartDockEvent& OnStartDock() const { return FOnStartDock; }
+  void SetOnStartDock(TStartDockEvent AValue) { FOnStartDock = std::move(AValue); }
+  const TEndDragEvent& OnEndDock() const { return FOnEndDock; }
+  void SetOnEndDock(TEndDragEvent AValue) { FOnEndDock = std::move(AValue); }
 
   void Loaded() override;
 
@@ -350,6 +425,7 @@ class TControl : public TComponent, public TMessageReceiver {
 
   friend class TWinControl;
   friend class TFormReader;
+  friend class TAnchorSide;
 
  private:
   void InitControl(TWidgetKind AKind);
@@ -365,8 +441,14 @@ class TControl : public TComponent, public TMessageReceiver {
   void ParentFontChanged();
   void ApplyFontToHandle();
   void ApplyCursorToHandle();
-  // The parent lays out its aligned children again when this one takes part.
+  // The parent lays out its aligned and anchored children again when this one takes part.
   void RequestParentAlign();
+  // Anchoring: this control follows another on one of its sides, or a sibling follows it.
+  bool InAnchorLayout() const;
+  // Drops the anchors that name a control which is neither sibling nor parent any more (after a
+  // change of parent), and every anchor that names this control (before it is destroyed).
+  void DropUnsuitableAnchors();
+  void ReleaseAnchors();
   void SyncHandleGeometry();
   void SyncHandleVisibility();
 
@@ -380,8 +462,14 @@ class TControl : public TComponent, public TMessageReceiver {
   TAlign FAlign = alNone;
   TSizeConstraints FConstraints;
   TControlBorderSpacing FBorderSpacing;
+  TAnchors FAnchors{akLeft, akTop};
+  TAnchorSide FAnchorSides[4]{{this, akLeft}, {this, akTop}, {this, akRight}, {this, akBottom}};
+  std::vector<TAnchorSide*> FFollowers;  // other controls' sides that follow this one
   TCursor FCursor = crDefault;
   std::string FHint;
+  THelpType FHelpType = htContext;
+  std::string FHelpKeyword;
+  THelpContext FHelpContext = 0;
   bool FClicked = false;      // the left button went down here and is not up yet
   bool FDragPending = false;  // BeginDrag waits for the mouse to move
   int32_t FDragThreshold = 0;
@@ -419,6 +507,8 @@ class TControl : public TComponent, public TMessageReceiver {
   TDragOverEvent FOnDragOver;
   TEndDragEvent FOnEndDrag;
   TStartDragEvent FOnStartDrag;
+  TStartDockEvent FOnStartDock;
+  TEndDragEvent FOnEndDock;
 };
 
 // A control that holds other controls.
@@ -441,7 +531,8 @@ class TWinControl : public TControl {
   // Places the visible aligned children in the client area: first every alTop child from the top
   // down, then alBottom from the bottom up, alLeft from the left, alRight from the right (each
   // group in creation order), and alClient in what is left; each keeps its BorderSpacing free
-  // around it. Waits while the control is loading.
+  // around it. Then the anchored children follow the sides they are anchored to (see
+  // TControl::Anchors). Waits while the control is loading.
   void AlignControls();
   void Loaded() override;
 

@@ -12,13 +12,16 @@
 //   end
 // Values: integers (decimal, or hexadecimal after '$'), strings in single quotes ('' is a quote,
 // #13 a character code, 'a' + 'b' joins), identifiers (enumerators, colour names, True/False,
-// handler names) and sets [a, b].
+// handler and component names) and sets [a, b].
 //
 // Each class registers its published properties (the platform registers its own). The reader
 // creates each object by class name, sets the properties in the order written (dotted paths reach
 // sub-objects such as Font or EditLabel), binds the form's fields and event handlers by name and
-// keeps every component in the loading state while it reads. Anything it cannot do (unknown class,
-// property or handler, bad value, truncated text) raises EReadError naming it; nothing is skipped.
+// keeps every component in the loading state while it reads. A property that names a component
+// (AnchorSideLeft.Control = Label1) is set once the whole description is read, so the component may
+// come later; the root is named by its name or as Owner. Anything it cannot do (unknown class,
+// property, handler or component, bad value, truncated text) raises EReadError naming it; nothing
+// is skipped.
 #pragma once
 
 #include <any>
@@ -98,6 +101,8 @@ using TComponentFactory = std::function<TComponent*(TComponent* AOwner)>;
 using TPropertySetter = std::function<void(TPersistent& AInstance, const TPropertyValue& AValue)>;
 using TSubObjectGetter = std::function<TPersistent*(TPersistent& AInstance)>;
 using TFieldSetter = std::function<bool(TComponent& AForm, TComponent* AComponent)>;
+// Sets a property that names a component; raises EReadError (or Exception) when it cannot hold it.
+using TReferenceSetter = std::function<void(TPersistent& AInstance, TComponent& AComponent)>;
 
 // An event handler travels from a form's method to a control's event as a std::any holding the
 // event's std::function type; both sides record that type, and the reader binds only equal ones.
@@ -126,10 +131,8 @@ void RegisterSubObjectInfo(const std::string& AClassName, const std::string& APr
 void RegisterEventInfo(const std::string& AClassName, const std::string& AProperty, TEventInfo AInfo);
 void RegisterFieldInfo(const std::string& AFormClass, const std::string& AField, TFieldSetter ASetter);
 void RegisterMethodInfo(const std::string& AFormClass, const std::string& AMethod, TMethodInfo AInfo);
-// A property the platform's controls publish but this layer cannot give behaviour: a description
-// that sets it stops with AReason.
-void RegisterUnsupportedInfo(const std::string& AClassName, const std::string& AProperty,
-                             const std::string& AReason);
+void RegisterReferenceInfo(const std::string& AClassName, const std::string& AProperty,
+                           TReferenceSetter ASetter);
 bool IsClassRegistered(const std::string& AClassName);
 
 // ---- Typed registration ----------------------------------------------------------------------------
@@ -150,6 +153,15 @@ void RegisterProperty(const std::string& AClassName, const std::string& APropert
                        [ASetter](TPersistent& AInstance, const TPropertyValue& AValue) {
                          ASetter(dynamic_cast<T&>(AInstance), AValue);
                        });
+}
+
+// A property that names another component of the description.
+template <class T>
+void RegisterReference(const std::string& AClassName, const std::string& AProperty,
+                       std::type_identity_t<std::function<void(T&, TComponent&)>> ASetter) {
+  RegisterReferenceInfo(AClassName, AProperty, [ASetter](TPersistent& AInstance, TComponent& AComponent) {
+    ASetter(dynamic_cast<T&>(AInstance), AComponent);
+  });
 }
 
 template <class T>

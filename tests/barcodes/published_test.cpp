@@ -28,6 +28,7 @@ class TPublishedForm : public TForm {
   void DragOver(TObject* Sender, TObject*, int32_t, int32_t, TDragState, bool&) { Note("DragOver", Sender); }
   void DragDrop(TObject* Sender, TObject*, int32_t, int32_t) { Note("DragDrop", Sender); }
   void StartDrag(TObject* Sender, TDragObject*&) { Note("StartDrag", Sender); }
+  void StartDock(TObject* Sender, TDragDockObject*&) { Note("StartDock", Sender); }
 
  private:
   void Note(const char* AHandler, TObject* ASender) {
@@ -48,6 +49,7 @@ const bool Registered = [] {
   RegisterMethod(Form, "DragOver", &TPublishedForm::DragOver);
   RegisterMethod(Form, "DragDrop", &TPublishedForm::DragDrop);
   RegisterMethod(Form, "StartDrag", &TPublishedForm::StartDrag);
+  RegisterMethod(Form, "StartDock", &TPublishedForm::StartDock);
   return true;
 }();
 
@@ -85,6 +87,7 @@ TCheck Reaches(const E& (T::*AGetter)() const, const char* AHandler, A... AArgum
 // Arguments a handler takes by reference.
 bool Answer = false;
 TDragObject* NoObject = nullptr;
+TDragDockObject* NoDockObject = nullptr;
 THintInfo Hint;
 
 class PublishedProperties : public ::testing::TestWithParam<TPublishedCase> {};
@@ -102,6 +105,36 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The platform's own.
         TPublishedCase{"Tag", "Tag = 7", [](TBarcodeQR& C, TPublishedForm&) { EXPECT_EQ(C.Tag(), 7); }},
+        // The 88 x 88 control in the 300 x 200 form, its sides following the form's.
+        TPublishedCase{"AnchorSideLeft", "AnchorSideLeft.Control = Root\nAnchorSideLeft.Side = asrCenter",
+                       [](TBarcodeQR& C, TPublishedForm& F) {
+                         EXPECT_EQ(C.AnchorSideLeft().Control(), &F);
+                         EXPECT_EQ(C.AnchorSideLeft().Side(), asrCenter);
+                         EXPECT_EQ(C.Left(), 150 - 44);
+                       }},
+        TPublishedCase{"AnchorSideTop",
+                       "AnchorSideTop.Control = Owner\nAnchorSideTop.Side = asrBottom\nBorderSpacing.Top = 2",
+                       [](TBarcodeQR& C, TPublishedForm& F) {
+                         EXPECT_EQ(C.AnchorSideTop().Control(), &F);
+                         EXPECT_EQ(C.AnchorSideTop().Side(), asrBottom);
+                         EXPECT_EQ(C.Top(), 202);
+                       }},
+        TPublishedCase{"AnchorSideRight",
+                       "Anchors = [akTop, akRight]\nAnchorSideRight.Control = Root\nAnchorSideRight.Side = asrRight",
+                       [](TBarcodeQR& C, TPublishedForm& F) {
+                         EXPECT_EQ(C.Anchors(), (TAnchors{akTop, akRight}));
+                         EXPECT_EQ(C.AnchorSideRight().Control(), &F);
+                         EXPECT_EQ(C.AnchorSideRight().Side(), asrRight);
+                         EXPECT_EQ(C.BoundsRect(), Rect(212, 0, 300, 88));
+                       }},
+        TPublishedCase{"AnchorSideBottom",
+                       "Anchors = [akLeft, akTop, akBottom]\nAnchorSideTop.Control = Root\n"
+                       "AnchorSideBottom.Control = Root\nAnchorSideBottom.Side = asrBottom",
+                       [](TBarcodeQR& C, TPublishedForm& F) {
+                         EXPECT_EQ(C.AnchorSideBottom().Control(), &F);
+                         EXPECT_EQ(C.AnchorSideBottom().Side(), asrBottom);
+                         EXPECT_EQ(C.BoundsRect(), Rect(0, 0, 88, 200));
+                       }},
         TPublishedCase{"Cursor", "Cursor = crHandPoint",
                        [](TBarcodeQR& C, TPublishedForm&) { EXPECT_EQ(C.Cursor(), crHandPoint); }},
         TPublishedCase{
@@ -109,6 +142,15 @@ INSTANTIATE_TEST_SUITE_P(
             [](TBarcodeQR& C, TPublishedForm&) { EXPECT_EQ(C.BoundsRect(), Rect(11, 12, 131, 142)); }},
         TPublishedCase{"Hint", "Hint = 'scan me'",
                        [](TBarcodeQR& C, TPublishedForm&) { EXPECT_EQ(C.Hint(), "scan me"); }},
+        TPublishedCase{"HelpType", "HelpType = htKeyword",
+                       [](TBarcodeQR& C, TPublishedForm&) { EXPECT_EQ(C.HelpType(), htKeyword); }},
+        TPublishedCase{"HelpKeyword", "HelpKeyword = 'setup/qr'",
+                       [](TBarcodeQR& C, TPublishedForm&) {
+                         EXPECT_EQ(C.HelpKeyword(), "setup/qr");
+                         EXPECT_EQ(C.HelpType(), htContext) << "the type stays as set";
+                       }},
+        TPublishedCase{"HelpContext", "HelpContext = -2147483648",
+                       [](TBarcodeQR& C, TPublishedForm&) { EXPECT_EQ(C.HelpContext(), INT32_MIN); }},
         // Published by the chain.
         TPublishedCase{"Align", "Align = alClient",
                        [](TBarcodeQR& C, TPublishedForm&) {
@@ -168,8 +210,12 @@ INSTANTIATE_TEST_SUITE_P(
         TPublishedCase{"OnDragOver", "OnDragOver = DragOver",
                        Reaches(&TControl::OnDragOver, "DragOver", static_cast<TObject*>(nullptr), 1, 2,
                                dsDragMove, std::ref(Answer))},
+        TPublishedCase{"OnEndDock", "OnEndDock = DragDrop",
+                       Reaches(&TControl::OnEndDock, "DragDrop", static_cast<TObject*>(nullptr), 1, 2)},
         TPublishedCase{"OnEndDrag", "OnEndDrag = DragDrop",
                        Reaches(&TControl::OnEndDrag, "DragDrop", static_cast<TObject*>(nullptr), 1, 2)},
+        TPublishedCase{"OnStartDock", "OnStartDock = StartDock",
+                       Reaches(&TControl::OnStartDock, "StartDock", std::ref(NoDockObject))},
         TPublishedCase{"OnStartDrag", "OnStartDrag = StartDrag",
                        Reaches(&TControl::OnStartDrag, "StartDrag", std::ref(NoObject))},
         TPublishedCase{"Text", "Text = 'stored'",
@@ -204,17 +250,97 @@ INSTANTIATE_TEST_SUITE_P(
             [](TBarcodeQR& C, TPublishedForm&) { EXPECT_EQ(C.ECCLevel(), eBarcodeQR_ECCLevel_H); }}),
     [](const ::testing::TestParamInfo<TPublishedCase>& Info) { return std::string(Info.param.Name); });
 
-TEST(PublishedProperties, DockingEventsStopTheDescriptionWithTheReason) {
-  for (const char* Event : {"OnStartDock", "OnEndDock"}) {
-    try {
-      ReadForm(std::string(Event) + " = Notify");
-      ADD_FAILURE() << Event << " was accepted";
-    } catch (const EReadError& E) {
-      EXPECT_NE(std::string(E.what()).find(std::string("Code.") + Event + " cannot be set: docking"),
-                std::string::npos)
-          << E.what();
-    }
-  }
+// Every published property and event of the control in one description, in the order the control
+// publishes them.
+TEST(PublishedProperties, ADescriptionSettingEveryOneLoadsAndReadsBack) {
+  const std::unique_ptr<TPublishedForm> Form = ReadForm(R"(    Tag = 7
+    AnchorSideLeft.Control = Root
+    AnchorSideLeft.Side = asrCenter
+    AnchorSideTop.Control = Root
+    AnchorSideTop.Side = asrCenter
+    AnchorSideRight.Control = Root
+    AnchorSideRight.Side = asrRight
+    AnchorSideBottom.Control = Root
+    AnchorSideBottom.Side = asrBottom
+    Cursor = crHandPoint
+    Left = 11
+    Height = 100
+    Hint = 'scan me'
+    Top = 12
+    Width = 120
+    HelpType = htKeyword
+    HelpKeyword = 'setup'
+    HelpContext = 42
+    Align = alNone
+    BorderSpacing.Around = 1
+    Color = clRed
+    Constraints.MaxWidth = 110
+    ParentColor = False
+    OnPaint = Notify
+    OnResize = Notify
+    OnShowHint = ShowHint
+    OnClick = Notify
+    OnDblClick = Notify
+    OnMouseDown = Mouse
+    OnMouseMove = MouseMove
+    OnMouseUp = Mouse
+    OnMouseEnter = Notify
+    OnMouseLeave = Notify
+    OnMouseWheel = Wheel
+    OnMouseWheelDown = WheelUpDown
+    OnMouseWheelUp = WheelUpDown
+    OnDragDrop = DragDrop
+    OnDragOver = DragOver
+    OnEndDock = DragDrop
+    OnEndDrag = DragDrop
+    OnStartDock = StartDock
+    OnStartDrag = StartDrag
+    Text = 'stored'
+    BackgroundColor = clYellow
+    ForegroundColor = clNavy
+    Margin = 6
+    Scale = 3
+    Font.Height = -20
+    ParentFont = False
+    AutoSize = False
+    RecommendedSymbolSize = False
+    ECCLevel = eBarcodeQR_ECCLevel_H)");
+  auto* C = dynamic_cast<TBarcodeQR*>(Form->FindComponent("Code"));
+  ASSERT_NE(C, nullptr);
+  EXPECT_EQ(C->Tag(), 7);
+  for (const TAnchorKind Kind : {akLeft, akTop, akRight, akBottom})
+    EXPECT_EQ(C->AnchorSide(Kind).Control(), Form.get());
+  EXPECT_EQ(C->AnchorSideTop().Side(), asrCenter);
+  EXPECT_EQ(C->AnchorSideRight().Side(), asrRight);
+  EXPECT_EQ(C->Cursor(), crHandPoint);
+  // Anchored on its left and top only, centred on the form; no wider than its limit.
+  EXPECT_EQ(C->BoundsRect(), Rect(150 - 55, 100 - 50, 150 + 55, 100 + 50));
+  EXPECT_EQ(C->Hint(), "scan me");
+  EXPECT_EQ(C->HelpType(), htKeyword);
+  EXPECT_EQ(C->HelpKeyword(), "setup");
+  EXPECT_EQ(C->HelpContext(), 42);
+  EXPECT_EQ(C->Align(), alNone);
+  EXPECT_EQ(C->BorderSpacing().Around(), 1);
+  EXPECT_EQ(C->Color(), clRed);
+  EXPECT_EQ(C->Constraints().MaxWidth(), 110);
+  EXPECT_FALSE(C->ParentColor());
+  const auto Bound = [](const auto& AHandler) { return static_cast<bool>(AHandler); };
+  EXPECT_TRUE(Bound(C->OnPaint()) && Bound(C->OnResize()) && Bound(C->OnShowHint()) && Bound(C->OnClick()) &&
+              Bound(C->OnDblClick()) && Bound(C->OnMouseDown()) && Bound(C->OnMouseMove()) &&
+              Bound(C->OnMouseUp()) && Bound(C->OnMouseEnter()) && Bound(C->OnMouseLeave()) &&
+              Bound(C->OnMouseWheel()) && Bound(C->OnMouseWheelDown()) && Bound(C->OnMouseWheelUp()) &&
+              Bound(C->OnDragDrop()) && Bound(C->OnDragOver()) && Bound(C->OnEndDock()) &&
+              Bound(C->OnEndDrag()) && Bound(C->OnStartDock()) && Bound(C->OnStartDrag()));
+  EXPECT_EQ(C->Text(), "stored");
+  EXPECT_EQ(C->BackgroundColor(), clYellow);
+  EXPECT_EQ(C->ForegroundColor(), clNavy);
+  EXPECT_EQ(C->Margin(), 6);
+  EXPECT_EQ(C->Scale(), 3);
+  EXPECT_EQ(C->Font().Height(), -20);
+  EXPECT_FALSE(C->ParentFont());
+  EXPECT_FALSE(C->AutoSize());
+  EXPECT_FALSE(C->RecommendedSymbolSize());
+  EXPECT_EQ(C->ECCLevel(), eBarcodeQR_ECCLevel_H);
 }
 
 }  // namespace

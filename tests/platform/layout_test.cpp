@@ -5,6 +5,8 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "extctrls.h"
 #include "forms.h"
@@ -152,6 +154,239 @@ end
   EXPECT_EQ(Strip->BorderSpacing().Around(), 4);
   EXPECT_EQ(Strip->Constraints().MaxWidth(), 150);
   EXPECT_EQ(Strip->BoundsRect(), Rect(4, 4, 154, 24));
+}
+
+// ---- Anchoring ---------------------------------------------------------------------------------------
+
+// A form 200 x 100 with Other at (50, 20, 90, 50) and Follower at (7, 7, 17, 17), whose spacing is
+// 6 on the left, 7 on top, 8 on the right and 9 at the bottom (Around 5 included).
+struct AnchorFixture : ::testing::Test {
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+  TBevel* Other = Placed(Rect(50, 20, 90, 50));
+  TBevel* Follower = Placed(Rect(7, 7, 17, 17));
+
+  AnchorFixture() {
+    Form->SetBounds(0, 0, 200, 100);
+    TControlBorderSpacing& Spacing = Follower->BorderSpacing();
+    Spacing.SetLeft(1);
+    Spacing.SetTop(2);
+    Spacing.SetRight(3);
+    Spacing.SetBottom(4);
+    Spacing.SetAround(5);
+  }
+
+  TBevel* Placed(TRect ABounds, TWinControl* AParent = nullptr) {
+    auto* Control = new TBevel(Form.get());
+    Control->SetBounds(ABounds.Left, ABounds.Top, ABounds.Width(), ABounds.Height());
+    Control->SetParent(AParent != nullptr ? AParent : Form.get());
+    return Control;
+  }
+};
+
+struct TAnchorCase {
+  const char* Name;
+  TAnchors Anchors;
+  // Each side that follows: the kind, the parent (true) or Other (false), and the reference.
+  struct TFollow {
+    TAnchorKind Kind;
+    bool Parent;
+    TAnchorSideReference Side;
+  };
+  std::vector<TFollow> Follows;
+  TRect Expected;
+};
+
+void PrintTo(const TAnchorCase& ACase, std::ostream* AStream) { *AStream << ACase.Name; }
+
+class AnchorSides : public AnchorFixture, public ::testing::WithParamInterface<TAnchorCase> {};
+
+TEST_P(AnchorSides, PlaceTheControlAgainstTheEdgeOrCentreTheyFollow) {
+  Follower->SetAnchors(GetParam().Anchors);
+  for (const TAnchorCase::TFollow& Follow : GetParam().Follows) {
+    TAnchorSide& Side = Follower->AnchorSide(Follow.Kind);
+    Side.SetSide(Follow.Side);
+    Side.SetControl(Follow.Parent ? static_cast<TControl*>(Form.get()) : Other);
+  }
+  EXPECT_EQ(Follower->BoundsRect(), GetParam().Expected);
+  EXPECT_EQ(Other->BoundsRect(), Rect(50, 20, 90, 50)) << "the followed control stays";
+}
+
+constexpr TAnchors Default{akLeft, akTop};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, AnchorSides,
+    ::testing::Values(
+        TAnchorCase{"LeftFollowsLeft", Default, {{akLeft, false, asrLeft}}, Rect(56, 7, 66, 17)},
+        TAnchorCase{"LeftFollowsRight", Default, {{akLeft, false, asrRight}}, Rect(96, 7, 106, 17)},
+        TAnchorCase{"LeftCentred", Default, {{akLeft, false, asrCenter}}, Rect(65, 7, 75, 17)},
+        TAnchorCase{"TopFollowsBottom", Default, {{akTop, false, asrBottom}}, Rect(7, 57, 17, 67)},
+        TAnchorCase{"TopCentredOnTheParent", Default, {{akTop, true, asrCenter}}, Rect(7, 45, 17, 55)},
+        TAnchorCase{"RightFollowsLeft", {akTop, akRight}, {{akRight, false, asrLeft}}, Rect(32, 7, 42, 17)},
+        TAnchorCase{"RightFollowsTheParentsRight",
+                    {akTop, akRight},
+                    {{akRight, true, asrRight}},
+                    Rect(182, 7, 192, 17)},
+        TAnchorCase{"BottomFollowsTop", {akLeft, akBottom}, {{akBottom, false, asrTop}}, Rect(7, 1, 17, 11)},
+        TAnchorCase{"BottomCentred", {akLeft, akBottom}, {{akBottom, false, asrCenter}}, Rect(7, 30, 17, 40)},
+        TAnchorCase{"StretchedBetweenTheParentAndOther",
+                    {akLeft, akTop, akRight},
+                    {{akLeft, true, asrLeft}, {akRight, false, asrLeft}},
+                    Rect(6, 7, 42, 17)},
+        TAnchorCase{"StretchedOverTheParentsHeight",
+                    {akLeft, akTop, akBottom},
+                    {{akTop, true, asrTop}, {akBottom, true, asrBottom}},
+                    Rect(7, 7, 17, 91)},
+        TAnchorCase{"ACentredSideWinsOverTheOther",
+                    {akLeft, akTop, akRight},
+                    {{akLeft, true, asrLeft}, {akRight, false, asrCenter}},
+                    Rect(65, 7, 75, 17)},
+        TAnchorCase{"SidesMeetingBackwardsLeaveAnEmptyControl",
+                    {akLeft, akTop, akRight},
+                    {{akLeft, false, asrRight}, {akRight, false, asrLeft}},
+                    Rect(96, 7, 96, 17)},
+        TAnchorCase{"ASideOutsideAnchorsStays", Default, {{akRight, false, asrLeft}}, Rect(7, 7, 17, 17)}),
+    [](const ::testing::TestParamInfo<TAnchorCase>& Info) { return std::string(Info.param.Name); });
+
+TEST_F(AnchorFixture, FollowersMoveWhenWhatTheyFollowMovesOrResizes) {
+  Follower->SetAnchors({akLeft, akTop, akRight});
+  Follower->AnchorSideLeft().SetControl(Other);
+  Follower->AnchorSideLeft().SetSide(asrRight);
+  Follower->AnchorSideRight().SetControl(Form.get());
+  Follower->AnchorSideRight().SetSide(asrRight);
+  EXPECT_EQ(Follower->BoundsRect(), Rect(96, 7, 192, 17));
+
+  Other->SetBounds(30, 20, 20, 30);
+  EXPECT_EQ(Follower->BoundsRect(), Rect(56, 7, 192, 17));
+  Form->SetWidth(300);
+  EXPECT_EQ(Follower->BoundsRect(), Rect(56, 7, 292, 17));
+  Follower->BorderSpacing().SetAround(0);
+  EXPECT_EQ(Follower->BoundsRect(), Rect(51, 7, 297, 17));
+  // Moved by hand, an anchored side goes back to what it follows.
+  Follower->SetLeft(0);
+  EXPECT_EQ(Follower->BoundsRect(), Rect(51, 7, 297, 17));
+}
+
+TEST_F(AnchorFixture, AChainCreatedBackwardsSettlesInOneLayout) {
+  // First follows Second, which follows Third, which follows Other: each created before what it
+  // follows.
+  TBevel* First = Placed(Rect(0, 60, 10, 70));
+  TBevel* Second = Placed(Rect(0, 60, 10, 70));
+  TBevel* Third = Placed(Rect(0, 60, 10, 70));
+  const std::pair<TBevel*, TBevel*> Links[] = {{First, Second}, {Second, Third}, {Third, Other}};
+  for (const auto& [Control, Followed] : Links) {
+    Control->AnchorSideLeft().SetSide(asrRight);
+    Control->AnchorSideLeft().SetControl(Followed);
+  }
+  Other->SetLeft(0);
+  EXPECT_EQ(Third->Left(), 40);
+  EXPECT_EQ(Second->Left(), 50);
+  EXPECT_EQ(First->Left(), 60);
+}
+
+TEST_F(AnchorFixture, ConstraintsHoldAndAlignmentWins) {
+  Follower->SetAnchors({akLeft, akTop, akRight});
+  Follower->AnchorSideLeft().SetControl(Form.get());
+  Follower->AnchorSideRight().SetControl(Form.get());
+  Follower->AnchorSideRight().SetSide(asrRight);
+  Follower->AnchorSideTop().SetControl(Other);
+  Follower->AnchorSideTop().SetSide(asrBottom);
+  Follower->Constraints().SetMaxWidth(50);
+  EXPECT_EQ(Follower->BoundsRect(), Rect(6, 57, 56, 67));
+  Follower->SetAlign(alBottom);
+  EXPECT_EQ(Follower->BoundsRect(), Rect(6, 81, 56, 91)) << "aligned, the anchors do not count";
+}
+
+TEST_F(AnchorFixture, ACycleEndsAndExtremeSpacingStaysInRange) {
+  Other->AnchorSideLeft().SetSide(asrRight);
+  Other->AnchorSideLeft().SetControl(Follower);
+  Follower->AnchorSideLeft().SetSide(asrRight);
+  Follower->AnchorSideLeft().SetControl(Other);
+  Follower->SetAnchors({akLeft, akTop, akRight, akBottom});
+  Follower->AnchorSideBottom().SetControl(Other);
+  Follower->AnchorSideBottom().SetSide(asrBottom);
+  Follower->BorderSpacing().SetAround(INT32_MAX);
+  Form->SetBounds(0, 0, INT32_MAX, INT32_MAX);
+  for (TBevel* Control : {Other, Follower}) {
+    EXPECT_GE(Control->Width(), 0);
+    EXPECT_LE(int64_t{Control->Left()} + Control->Width(), INT32_MAX);
+    EXPECT_LE(int64_t{Control->Top()} + Control->Height(), INT32_MAX);
+  }
+  Other->SetBounds(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX);
+  EXPECT_LE(int64_t{Follower->Left()} + Follower->Width(), INT32_MAX);
+}
+
+TEST_F(AnchorFixture, OnlyASiblingOrTheParentCanBeFollowed) {
+  TBevel* Nested = Placed(Rect(0, 0, 5, 5), Form.get());
+  auto Host = std::make_unique<TForm>(nullptr);
+  Nested->SetParent(Host.get());
+  EXPECT_THROW(Follower->AnchorSideLeft().SetControl(Nested), Exception);
+  EXPECT_THROW(Follower->AnchorSideLeft().SetControl(Follower), Exception);
+  EXPECT_EQ(Follower->AnchorSideLeft().Control(), nullptr);
+  EXPECT_EQ(Follower->BoundsRect(), Rect(7, 7, 17, 17));
+}
+
+TEST_F(AnchorFixture, AControlDestroyedOrMovedAwayIsDroppedFromTheAnchorsThatNameIt) {
+  Follower->AnchorSideLeft().SetControl(Other);
+  Follower->AnchorSideTop().SetControl(Form.get());
+  Other->AnchorSideTop().SetControl(Follower);
+  auto Elsewhere = std::make_unique<TForm>(nullptr);
+
+  Other->SetParent(Elsewhere.get());
+  EXPECT_EQ(Follower->AnchorSideLeft().Control(), nullptr);
+  EXPECT_EQ(Other->AnchorSideTop().Control(), nullptr);
+  EXPECT_EQ(Follower->AnchorSideTop().Control(), Form.get()) << "the parent stays the parent";
+
+  Other->SetParent(Form.get());
+  Follower->AnchorSideLeft().SetControl(Other);
+  delete Other;
+  EXPECT_EQ(Follower->AnchorSideLeft().Control(), nullptr);
+  delete Follower;  // the form no longer lists a side of it
+  Form->SetWidth(150);
+  Form.reset();
+}
+
+TEST(AnchorFromDescription, ReferencesResolveAfterReadingAndTheLayoutFollowsScaling) {
+  Screen.SetPixelsPerInch(96);
+  Application.SetScaled(true);
+  TForm Form(nullptr);
+  Form.InitFromDescription(R"(object Root: TForm
+  ClientWidth = 400
+  ClientHeight = 200
+  DesignTimePPI = 192
+  object Follower: TBevel
+    Left = 0
+    Height = 20
+    Top = 0
+    Width = 40
+    Anchors = [akLeft, akTop, akRight]
+    AnchorSideLeft.Control = Leader
+    AnchorSideLeft.Side = asrRight
+    AnchorSideTop.Control = Leader
+    AnchorSideRight.Control = Owner
+    AnchorSideRight.Side = asrRight
+    BorderSpacing.Left = 8
+  end
+  object Leader: TBevel
+    Left = 20
+    Height = 50
+    Top = 40
+    Width = 100
+    AnchorSideTop.Control = Root
+    AnchorSideTop.Side = asrCenter
+  end
+end
+)",
+                           "anchored");
+  auto* Follower = dynamic_cast<TBevel*>(Form.FindComponent("Follower"));
+  auto* Leader = dynamic_cast<TBevel*>(Form.FindComponent("Leader"));
+  ASSERT_NE(Follower, nullptr);
+  ASSERT_NE(Leader, nullptr);
+  EXPECT_EQ(Follower->AnchorSideLeft().Control(), Leader);
+  EXPECT_EQ(Follower->AnchorSideRight().Control(), &Form);
+  EXPECT_EQ(Leader->BoundsRect(), Rect(10, 38, 60, 63));
+  EXPECT_EQ(Follower->BoundsRect(), Rect(64, 38, 200, 48));
+  Form.SetClientHeight(120);
+  EXPECT_EQ(Follower->BoundsRect(), Rect(64, 48, 200, 58));
 }
 
 }  // namespace
