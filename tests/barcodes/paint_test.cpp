@@ -15,56 +15,6 @@
 
 namespace {
 
-struct TColours {
-  TColor control = clYellow;    // Color: the client area around the picture
-  TColor background = clWhite;  // BackgroundColor: quiet zone and light modules
-  TColor foreground = clNavy;   // ForegroundColor: dark modules
-};
-
-// Where the square picture lands in a client area, by the control's geometry, in exact arithmetic
-// (a Scale or Margin near the 32-bit limits makes a picture of far more than 2^31 pixels).
-struct TPlacement {
-  int64_t factor, picture, left, top;
-};
-
-TPlacement PlaceSquare(int32_t AClientWidth, int32_t AClientHeight, int32_t AModules, int32_t AMargin,
-                       int32_t AScale = 0) {
-  TPlacement p{};
-  p.factor = AScale > 0 ? AScale : std::max(1, std::min(AClientWidth, AClientHeight) / AModules);
-  p.picture = p.factor * AModules + 2 * int64_t{AMargin};
-  p.left = (AClientWidth - p.picture) / 2;
-  p.top = (AClientHeight - p.picture) / 2;
-  return p;
-}
-
-// The colour the user must see at client pixel (x, y).
-TColor ExpectedPixel(const bc_symbol* ASymbol, const TPlacement& APlace, int32_t AMargin,
-                     const TColours& AColours, int32_t x, int32_t y) {
-  const int64_t bx = x - APlace.left, by = y - APlace.top;
-  if (bx < 0 || by < 0 || bx >= APlace.picture || by >= APlace.picture) return Rgb(AColours.control);
-  const int64_t sx = bx - AMargin, sy = by - AMargin;
-  const int64_t side = APlace.factor * ASymbol->width;
-  if (sx < 0 || sy < 0 || sx >= side || sy >= side) return Rgb(AColours.background);
-  return MODULE_IS_SET(ASymbol, static_cast<int32_t>(sy / APlace.factor),
-                       static_cast<int32_t>(sx / APlace.factor))
-             ? Rgb(AColours.foreground)
-             : Rgb(AColours.background);
-}
-
-// Compares every pixel; reports the first difference.
-::testing::AssertionResult ShowsPicture(TBitmap& ABitmap, const bc_symbol* ASymbol, const TPlacement& APlace,
-                                        int32_t AMargin, const TColours& AColours) {
-  for (int32_t y = 0; y < ABitmap.Height(); ++y)
-    for (int32_t x = 0; x < ABitmap.Width(); ++x) {
-      const TColor seen = ABitmap.Canvas().Pixels(x, y);
-      const TColor want = ExpectedPixel(ASymbol, APlace, AMargin, AColours, x, y);
-      if (seen != want)
-        return ::testing::AssertionFailure()
-               << "pixel (" << x << ", " << y << ") is " << std::hex << seen << ", expected " << want;
-    }
-  return ::testing::AssertionSuccess();
-}
-
 void Colour(TBarcodeQR& AControl, const TColours& AColours) {
   AControl.SetColor(AColours.control);
   AControl.SetBackgroundColor(AColours.background);
