@@ -70,20 +70,23 @@ int32_t Pinned32(int64_t AValue) {
       std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
 }
 
-// Where a picture APicture pixels long, centred on a client side AClient pixels long, meets the
-// client: client pixels First to First + Length - 1, the picture starting at Start relative to First.
+// Where a picture APicture pixels long, centred on a client side AClient pixels long, meets the part
+// AShownFirst .. AShownLast - 1 of that side being painted: client pixels First to First + Length - 1,
+// the picture starting at Start relative to First.
 struct TShownSpan {
   int32_t First = 0;
   int32_t Length = 0;
   int64_t Start = 0;
 };
 
-TShownSpan ShownSpan(int64_t APicture, int32_t AClient) {
+TShownSpan ShownSpan(int64_t APicture, int32_t AClient, int32_t AShownFirst, int32_t AShownLast) {
   const int64_t client = std::max(AClient, 0);
+  const int64_t shownFirst = std::clamp<int64_t>(AShownFirst, 0, client);
+  const int64_t shownLast = std::clamp<int64_t>(AShownLast, shownFirst, client);
   // Truncating division: an odd pixel of free space or overlap falls to the right and bottom.
   const int64_t start = (client - APicture) / 2;
-  const int64_t first = std::clamp<int64_t>(start, 0, client);
-  const int64_t last = std::clamp<int64_t>(start + APicture, first, client);
+  const int64_t first = std::clamp<int64_t>(start, shownFirst, shownLast);
+  const int64_t last = std::clamp<int64_t>(start + APicture, first, shownLast);
   return {static_cast<int32_t>(first), static_cast<int32_t>(last - first), start - first};
 }
 
@@ -606,13 +609,15 @@ void TSimpleBarcode::PaintErrorMessage() {
 
 void TSimpleBarcode::PaintSymbol() {
   const bc_render* rendering = SymbolRecord()->rendered;
-  // The picture is centred on the control, and only the part of it that falls on the control goes
-  // into the bitmap: a huge Scale or Margin costs no more than the control's own size. A picture
-  // without pixels (a margin negative enough to eat the symbol) shows nothing.
+  // The picture is centred on the control, and only the part of it that falls on the part of the
+  // control being painted goes into the bitmap: a huge Scale or Margin, or a control that AutoSize
+  // made as large, costs no more than the window shows. A picture without pixels (a margin negative
+  // enough to eat the symbol) shows nothing.
   const int64_t w = RoundToPixel64(rendering->exact_width);
   const int64_t h = RoundToPixel64(rendering->exact_height);
-  const TShownSpan across = ShownSpan(w, ClientWidth());
-  const TShownSpan down = ShownSpan(h, ClientHeight());
+  const TRect shown = Canvas().ClipRect();
+  const TShownSpan across = ShownSpan(w, ClientWidth(), shown.Left, shown.Right);
+  const TShownSpan down = ShownSpan(h, ClientHeight(), shown.Top, shown.Bottom);
   if (across.Length <= 0 || down.Length <= 0) return;
   TBitmap bitmap;
   bitmap.SetSize(across.Length, down.Length);

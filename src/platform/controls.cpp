@@ -38,6 +38,16 @@ const TCursorEntry* FindCursor(TCursor ACursor) {
   return It == std::end(CursorTable) ? nullptr : &*It;
 }
 
+// The part of ARect inside (0, 0, AWidth, AHeight), as Qt's rectangle; empty when they do not meet.
+// Cut on our side: Qt's own intersection overflows for edges near the ends of the integer range.
+QRect PartInside(const TRect& ARect, int32_t AWidth, int32_t AHeight) {
+  const int32_t Left = std::clamp(ARect.Left, 0, AWidth);
+  const int32_t Top = std::clamp(ARect.Top, 0, AHeight);
+  const int32_t Right = std::clamp(ARect.Right, Left, AWidth);
+  const int32_t Bottom = std::clamp(ARect.Bottom, Top, AHeight);
+  return QRect(Left, Top, Right - Left, Bottom - Top);
+}
+
 }  // namespace
 
 bool IdentToCursor(const std::string& AIdent, TCursor& ACursor) {
@@ -373,7 +383,7 @@ void TControl::Loaded() {
 void TControl::WndProc(TLMessage& AMessage) {
   if (IsDestroying()) return;
   switch (AMessage.Msg) {
-    case LM_PAINT: PaintHandle(); break;
+    case LM_PAINT: PaintHandle(static_cast<TLMPaint&>(AMessage).Exposed); break;
     case LM_SIZE: WindowResized(static_cast<TLMSize&>(AMessage)); break;
     case LM_CLOSE: FVisible = false; break;
     case LM_MOUSEDOWN:
@@ -404,7 +414,7 @@ void TControl::WindowResized(const TLMSize& AMessage) {
   SetBounds(FLeft, FTop, AMessage.Width, AMessage.Height);
 }
 
-void TControl::PaintHandle() {}
+void TControl::PaintHandle(const TRect& /*AExposed*/) {}
 
 // ---- TWinControl -----------------------------------------------------------------------------------
 
@@ -489,12 +499,15 @@ void TGraphicControl::Paint() {
   if (FOnPaint) FOnPaint(this);
 }
 
-void TGraphicControl::PaintHandle() {
+void TGraphicControl::PaintHandle(const TRect& AExposed) {
   QPainter Painter(Handle());
   FCanvas.Font().Assign(Font());
   FCanvas.Brush().SetColor(Color() == clDefault ? GetDefaultColor(dctBrush) : Color());
   FCanvas.Brush().SetStyle(bsSolid);
-  FCanvas.Impl().BindPainter(&Painter, QRect(QPoint(0, 0), qtbackend::HeldSize(Width(), Height())));
+  // The canvas's clip tells Paint how much is being painted: never more than the exposed part of
+  // what the window holds of the control.
+  const QSize Held = qtbackend::HeldSize(Width(), Height());
+  FCanvas.Impl().BindPainter(&Painter, PartInside(AExposed, Held.width(), Held.height()));
   struct TUnbind {
     TCanvasImpl& Impl;
     ~TUnbind() { Impl.Unbind(); }
@@ -504,13 +517,35 @@ void TGraphicControl::PaintHandle() {
 
 // ---- Painting into a bitmap ------------------------------------------------------------------------
 
-void PaintControlToBitmap(TControl& AControl, TBitmap& ABitmap) {
+namespace {
+
+// The bitmap at the control's size, all white, ready to be painted on; none when there is nothing to
+// paint.
+QImage* ClearedImage(TControl& AControl, TBitmap& ABitmap) {
   ABitmap.SetSize(AControl.Width(), AControl.Height());
-  if (ABitmap.Empty() || AControl.Handle() == nullptr) return;
+  if (ABitmap.Empty() || AControl.Handle() == nullptr) return nullptr;
   ABitmap.Canvas().Impl().EndBitmapPainting();
   QImage& Image = ABitmap.Image().Image;
   Image.fill(Qt::white);
   QApplication::sendPostedEvents();
-  AControl.Handle()->render(&Image, QPoint(0, 0), QRegion(),
+  return &Image;
+}
+
+// AParts: the control's parts to paint, in its coordinates (an empty region: all of it).
+void RenderControl(TControl& AControl, QImage& AImage, const QRegion& AParts) {
+  // The parts' corner lands where it lies in the control: the bitmap keeps the control's coordinates.
+  AControl.Handle()->render(&AImage, AParts.boundingRect().topLeft(), AParts,
                             QWidget::DrawWindowBackground | QWidget::DrawChildren);
+}
+
+}  // namespace
+
+void PaintControlToBitmap(TControl& AControl, TBitmap& ABitmap) {
+  if (QImage* Image = ClearedImage(AControl, ABitmap)) RenderControl(AControl, *Image, QRegion());
+}
+
+void PaintControlToBitmap(TControl& AControl, TBitmap& ABitmap, const TRect& AExposed) {
+  QImage* Image = ClearedImage(AControl, ABitmap);
+  const QRect Exposed = PartInside(AExposed, AControl.Width(), AControl.Height());
+  if (Image != nullptr && !Exposed.isEmpty()) RenderControl(AControl, *Image, QRegion(Exposed));
 }

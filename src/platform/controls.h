@@ -393,8 +393,8 @@ class TControl : public TComponent, public TMessageReceiver {
   virtual void RealSetText(const std::string& AValue);
   // The single entry of the back end's messages: each becomes the virtual operation below.
   void WndProc(TLMessage& AMessage) override;
-  // The window must be drawn now.
-  virtual void PaintHandle();
+  // The part AExposed of the window (in the control's coordinates) must be drawn now.
+  virtual void PaintHandle(const TRect& AExposed);
   // A click (the left button pressed on the control and let go over it): runs OnClick.
   virtual void Click();
   // The left button's second press of a double click: runs OnDblClick (no click follows).
@@ -567,9 +567,10 @@ class TGraphicControl : public TControl {
 
  protected:
   // Called by the layer with the canvas bound to the control's area: origin at its top-left,
-  // clipped to (0, 0, Width, Height), font = the control's font. Default: runs OnPaint.
+  // clipped to the part of (0, 0, Width, Height) being painted, which Canvas.ClipRect tells; font =
+  // the control's font. Default: runs OnPaint.
   virtual void Paint();
-  void PaintHandle() override;
+  void PaintHandle(const TRect& AExposed) override;
 
  private:
   TCanvas FCanvas;
@@ -579,3 +580,6 @@ class TGraphicControl : public TControl {
 // Paints a control, or a form with all its children, into a bitmap exactly as the screen would show
 // it; the bitmap takes the control's size.
 void PaintControlToBitmap(TControl& AControl, TBitmap& ABitmap);
+// The same for the part AExposed of the control only, as when the screen uncovers that part; the
+// rest of the bitmap stays white.
+void PaintControlToBitmap(TControl& AControl, TBitmap& ABitmap, const TRect& AExposed);

@@ -183,7 +183,7 @@ TColor TForm::GetDefaultColor(TDefaultColorType ADefaultColorType) {
   return ColorToRGB(ADefaultColorType == dctBrush ? clForm : clWindowText);
 }
 
-void TForm::PaintHandle() {
+void TForm::PaintHandle(const TRect& /*AExposed*/) {
   QPainter Painter(Handle());
   const TColor Background = Color() == clDefault ? GetDefaultColor(dctBrush) : Color();
   Painter.fillRect(QRect(QPoint(0, 0), qtbackend::HeldSize(Width(), Height())),

@@ -65,7 +65,7 @@ class TForm : public TWinControl {
 
  protected:
   virtual void DoCreate();
-  void PaintHandle() override;
+  void PaintHandle(const TRect& AExposed) override;
   void RealSetText(const std::string& AValue) override;
   TColor GetDefaultColor(TDefaultColorType ADefaultColorType) override;
 

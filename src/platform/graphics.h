@@ -276,6 +276,8 @@ class TCanvas : public TPersistent {
   void SetPixels(int32_t X, int32_t Y, TColor AColor);
 
   bool HandleAllocated() const;
+  // What drawing can change: a bitmap's whole size; while a control paints, the part of it being
+  // painted (in the control's coordinates, inside its area and its window); nothing when unbound.
   TRect ClipRect() const;
 
   // Back end binding, used inside the layer.

@@ -11,7 +11,7 @@
 #include "graphics.h"
 
 enum TMessageId : uint32_t {
-  LM_PAINT,        // TLMessage: draw the window now
+  LM_PAINT,        // TLMPaint: draw the exposed part of the window now
   LM_SIZE,         // TLMSize: the window has a new size
   LM_CLOSE,        // TLMessage: the window was closed
   LM_MOUSEDOWN,    // TLMMouse: a mouse button went down
@@ -31,6 +31,12 @@ enum TMessageId : uint32_t {
 
 struct TLMessage {
   TMessageId Msg;
+};
+
+// Exposed: the part of the window to draw, in its own coordinates. The window system hands out only
+// what shows inside the top-level window, so its size follows that window, never the control's.
+struct TLMPaint : TLMessage {
+  TRect Exposed;
 };
 
 struct TLMSize : TLMessage {

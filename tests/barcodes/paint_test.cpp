@@ -15,56 +15,6 @@
 
 namespace {
 
-struct TColours {
-  TColor control = clYellow;    // Color: the client area around the picture
-  TColor background = clWhite;  // BackgroundColor: quiet zone and light modules
-  TColor foreground = clNavy;   // ForegroundColor: dark modules
-};
-
-// Where the square picture lands in a client area, by the control's geometry, in exact arithmetic
-// (a Scale or Margin near the 32-bit limits makes a picture of far more than 2^31 pixels).
-struct TPlacement {
-  int64_t factor, picture, left, top;
-};
-
-TPlacement PlaceSquare(int32_t AClientWidth, int32_t AClientHeight, int32_t AModules, int32_t AMargin,
-                       int32_t AScale = 0) {
-  TPlacement p{};
-  p.factor = AScale > 0 ? AScale : std::max(1, std::min(AClientWidth, AClientHeight) / AModules);
-  p.picture = p.factor * AModules + 2 * int64_t{AMargin};
-  p.left = (AClientWidth - p.picture) / 2;
-  p.top = (AClientHeight - p.picture) / 2;
-  return p;
-}
-
-// The colour the user must see at client pixel (x, y).
-TColor ExpectedPixel(const bc_symbol* ASymbol, const TPlacement& APlace, int32_t AMargin,
-                     const TColours& AColours, int32_t x, int32_t y) {
-  const int64_t bx = x - APlace.left, by = y - APlace.top;
-  if (bx < 0 || by < 0 || bx >= APlace.picture || by >= APlace.picture) return Rgb(AColours.control);
-  const int64_t sx = bx - AMargin, sy = by - AMargin;
-  const int64_t side = APlace.factor * ASymbol->width;
-  if (sx < 0 || sy < 0 || sx >= side || sy >= side) return Rgb(AColours.background);
-  return MODULE_IS_SET(ASymbol, static_cast<int32_t>(sy / APlace.factor),
-                       static_cast<int32_t>(sx / APlace.factor))
-             ? Rgb(AColours.foreground)
-             : Rgb(AColours.background);
-}
-
-// Compares every pixel; reports the first difference.
-::testing::AssertionResult ShowsPicture(TBitmap& ABitmap, const bc_symbol* ASymbol, const TPlacement& APlace,
-                                        int32_t AMargin, const TColours& AColours) {
-  for (int32_t y = 0; y < ABitmap.Height(); ++y)
-    for (int32_t x = 0; x < ABitmap.Width(); ++x) {
-      const TColor seen = ABitmap.Canvas().Pixels(x, y);
-      const TColor want = ExpectedPixel(ASymbol, APlace, AMargin, AColours, x, y);
-      if (seen != want)
-        return ::testing::AssertionFailure()
-               << "pixel (" << x << ", " << y << ") is " << std::hex << seen << ", expected " << want;
-    }
-  return ::testing::AssertionSuccess();
-}
-
 void Colour(TBarcodeQR& AControl, const TColours& AColours) {
   AControl.SetColor(AColours.control);
   AControl.SetBackgroundColor(AColours.background);
@@ -200,6 +150,68 @@ INSTANTIATE_TEST_SUITE_P(
                       TExtremeCase{"ScaleAndNegativeMargin", 1000, -10100, 448, 448, 21},
                       TExtremeCase{"ScaleWithHugeMargin", 7, 100000, 300, 201, 21}),
     [](const ::testing::TestParamInfo<TExtremeCase>& info) { return std::string(info.param.name); });
+
+// A paint of one part of the control, as when the window system uncovers it, shows there exactly
+// what the full paint shows, and draws the picture through a bitmap no larger than that part.
+struct TPartCase {
+  const char* name;
+  int32_t width, height, modules;
+  int32_t scale = 0, margin = 4;
+  bool error = false;  // the message in place of the symbol
+};
+
+void PrintTo(const TPartCase& ACase, std::ostream* AOut) { *AOut << ACase.name; }
+
+class PartialPaint : public ::testing::TestWithParam<TPartCase> {};
+
+TEST_P(PartialPaint, ShowsWhatTheFullPaintShowsThere) {
+  const TPartCase c = GetParam();
+  TProbeQR qr(nullptr);
+  Show(qr, TColours{}, c.width, c.height, c.error ? std::string(3000, 'a') : TextForModules(c.modules));
+  if (c.scale != 0) qr.SetScale(c.scale);
+  qr.SetMargin(c.margin);
+  ASSERT_EQ(qr.ErrorCode() > 2, c.error);
+  TBitmap full;
+  PaintToBitmap(qr, full);
+
+  const int32_t w = c.width, h = c.height;
+  const TRect parts[] = {Rect(13, 7, 200, 311),
+                         Rect(1, 1, 2, 2),
+                         Rect(w / 2 - 3, h / 2 - 5, w / 2 + 4, h / 2 + 6),
+                         Rect(-50, h - 9, w + 50, h + 50),
+                         Rect(w - 1, 0, w, h),
+                         Rect(0, 0, w, h)};
+  for (const TRect& part : parts) {
+    SCOPED_TRACE(::testing::Message()
+                 << "part " << part.Left << ", " << part.Top << ", " << part.Right << ", " << part.Bottom);
+    const TRect shown = Rect(std::max(part.Left, 0), std::max(part.Top, 0), std::min(part.Right, w),
+                             std::min(part.Bottom, h));
+    qr.LastDrawingArea = TRect{};
+    TBitmap partial;
+    PaintControlToBitmap(qr, partial, part);
+    for (int32_t y = 0; y < h; ++y)
+      for (int32_t x = 0; x < w; ++x) {
+        const bool inside = x >= shown.Left && x < shown.Right && y >= shown.Top && y < shown.Bottom;
+        ASSERT_EQ(partial.Canvas().Pixels(x, y), inside ? full.Canvas().Pixels(x, y) : Rgb(clWhite))
+            << "(" << x << ", " << y << ")";
+      }
+    EXPECT_LE(qr.LastDrawingArea.Width(), shown.Width());
+    EXPECT_LE(qr.LastDrawingArea.Height(), shown.Height());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Parts, PartialPaint,
+                         ::testing::Values(TPartCase{"PictureOverlapsByTwo", 448, 448, 37},
+                                           TPartCase{"PictureOverlapsOddly", 447, 447, 37},
+                                           TPartCase{"PictureInside", 300, 200, 21},
+                                           TPartCase{"HugeModulesOddClient", 301, 449, 21, 1000},
+                                           TPartCase{"HugeMarginOddClient", 301, 448, 29, 0, 100000},
+                                           TPartCase{"NegativeMargin", 257, 261, 25, 0, -30},
+                                           TPartCase{"Message", 300, 200, 0, 0, 4, true},
+                                           TPartCase{"MessageWrapped", 150, 151, 0, 0, 4, true}),
+                         [](const ::testing::TestParamInfo<TPartCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(Painting, ControlWithoutSymbolShowsItsColourOnly) {
   TProbeQR qr(nullptr);

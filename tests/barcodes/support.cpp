@@ -3,9 +3,11 @@
 #include <ZXing/DecodeHints.h>
 #include <ZXing/ReadBarcode.h>
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "symbol_basic.h"
+#include "symbol_helper.h"
 #include "symbol_qr.h"
 
 bc_symbol* MakeRecord(int32_t ARows, int32_t AWidth) {
@@ -62,3 +64,47 @@ std::optional<std::string> DecodeQr(TBitmap& ABitmap) {
 }
 
 void PaintToBitmap(TControl& AControl, TBitmap& ABitmap) { PaintControlToBitmap(AControl, ABitmap); }
+
+TPlacement PlaceSquare(int32_t AClientWidth, int32_t AClientHeight, int32_t AModules, int32_t AMargin,
+                       int32_t AScale) {
+  TPlacement p{};
+  p.factor = AScale > 0 ? AScale : std::max(1, std::min(AClientWidth, AClientHeight) / AModules);
+  p.picture = p.factor * AModules + 2 * int64_t{AMargin};
+  p.left = (AClientWidth - p.picture) / 2;
+  p.top = (AClientHeight - p.picture) / 2;
+  return p;
+}
+
+TColor ExpectedPixel(const bc_symbol* ASymbol, const TPlacement& APlace, int32_t AMargin,
+                     const TColours& AColours, int64_t x, int64_t y) {
+  const int64_t bx = x - APlace.left, by = y - APlace.top;
+  if (bx < 0 || by < 0 || bx >= APlace.picture || by >= APlace.picture) return Rgb(AColours.control);
+  const int64_t sx = bx - AMargin, sy = by - AMargin;
+  const int64_t side = APlace.factor * ASymbol->width;
+  if (sx < 0 || sy < 0 || sx >= side || sy >= side) return Rgb(AColours.background);
+  return MODULE_IS_SET(ASymbol, static_cast<int32_t>(sy / APlace.factor),
+                       static_cast<int32_t>(sx / APlace.factor))
+             ? Rgb(AColours.foreground)
+             : Rgb(AColours.background);
+}
+
+::testing::AssertionResult ShowsPicture(TBitmap& ABitmap, const bc_symbol* ASymbol, const TPlacement& APlace,
+                                        int32_t AMargin, const TColours& AColours, const TRect& AArea,
+                                        TPoint AOrigin) {
+  for (int32_t y = AArea.Top; y < AArea.Bottom; ++y)
+    for (int32_t x = AArea.Left; x < AArea.Right; ++x) {
+      const TColor seen = ABitmap.Canvas().Pixels(x, y);
+      const TColor want =
+          ExpectedPixel(ASymbol, APlace, AMargin, AColours, int64_t{x} - AOrigin.X, int64_t{y} - AOrigin.Y);
+      if (seen != want)
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") is " << std::hex << seen << ", expected " << want;
+    }
+  return ::testing::AssertionSuccess();
+}
+
+::testing::AssertionResult ShowsPicture(TBitmap& ABitmap, const bc_symbol* ASymbol, const TPlacement& APlace,
+                                        int32_t AMargin, const TColours& AColours) {
+  return ShowsPicture(ABitmap, ASymbol, APlace, AMargin, AColours,
+                      Rect(0, 0, ABitmap.Width(), ABitmap.Height()), Point(0, 0));
+}

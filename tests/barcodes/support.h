@@ -1,7 +1,10 @@
 // Shared helpers of the barcode control suite: a probe that opens the control's protected
 // operations and counts its regenerations and repaint requests, hand-made symbol records,
-// texts of a wanted symbol size, pixel access and the independent decoder.
+// texts of a wanted symbol size, pixel access, the picture a square control must show and the
+// independent decoder.
 #pragma once
+
+#include <gtest/gtest.h>
 
 #include <cstdint>
 #include <optional>
@@ -111,3 +114,32 @@ void PaintToBitmap(TControl& AControl, TBitmap& ABitmap);
 
 // RGB of a plain colour as the bitmap stores it.
 inline TColor Rgb(TColor AColor) { return ColorToRGB(AColor) & 0xFFFFFF; }
+
+// The colours a test paints a square control in.
+struct TColours {
+  TColor control = clYellow;    // Color: the client area around the picture
+  TColor background = clWhite;  // BackgroundColor: quiet zone and light modules
+  TColor foreground = clNavy;   // ForegroundColor: dark modules
+};
+
+// Where the square picture lands in a client area, by the control's geometry, in exact arithmetic
+// (a Scale or Margin near the 32-bit limits makes a picture of far more than 2^31 pixels).
+struct TPlacement {
+  int64_t factor, picture, left, top;
+};
+
+TPlacement PlaceSquare(int32_t AClientWidth, int32_t AClientHeight, int32_t AModules, int32_t AMargin,
+                       int32_t AScale = 0);
+
+// The colour the user must see at client pixel (x, y).
+TColor ExpectedPixel(const bc_symbol* ASymbol, const TPlacement& APlace, int32_t AMargin,
+                     const TColours& AColours, int64_t x, int64_t y);
+
+// Compares the pixels of AArea of ABitmap, where the client area's corner lies at AOrigin, with the
+// picture the symbol must show there; reports the first difference.
+::testing::AssertionResult ShowsPicture(TBitmap& ABitmap, const bc_symbol* ASymbol, const TPlacement& APlace,
+                                        int32_t AMargin, const TColours& AColours, const TRect& AArea,
+                                        TPoint AOrigin);
+// The same for the whole bitmap, which holds the client area alone.
+::testing::AssertionResult ShowsPicture(TBitmap& ABitmap, const bc_symbol* ASymbol, const TPlacement& APlace,
+                                        int32_t AMargin, const TColours& AColours);

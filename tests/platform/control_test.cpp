@@ -16,6 +16,7 @@ class TProbe : public TGraphicControl {
   std::vector<TSize> Resizes;
   int FontChanges = 0;
   int Paints = 0;
+  TRect LastClip{};  // the canvas's clip during the last paint
   bool OwnFontHandling = false;
 
  protected:
@@ -29,6 +30,7 @@ class TProbe : public TGraphicControl {
   }
   void Paint() override {
     ++Paints;
+    LastClip = Canvas().ClipRect();
     Canvas().Brush().SetColor(clRed);
     Canvas().FillRect(0, 0, Width(), Height());
     Canvas().Brush().SetColor(clBlue);
@@ -152,6 +154,42 @@ TEST_F(ControlFixture, PaintingIntoABitmapShowsTheControlClippedToItsArea) {
   PaintControlToBitmap(*Probe, Alone);
   EXPECT_EQ(Alone.Width(), 20);
   EXPECT_EQ(Alone.Canvas().Pixels(5, 5), clRed);
+}
+
+TEST_F(ControlFixture, PaintSeesOnlyTheExposedPartInsideItsWindow) {
+  // A control far larger than its window is painted only where the window shows it.
+  Form->SetBounds(0, 0, 60, 40);
+  auto* Probe = new TProbe(Form.get());
+  Probe->SetParent(Form.get());
+  Probe->SetBounds(10, 5, 100000, 3000000);
+  TBitmap Picture;
+  PaintControlToBitmap(*Form, Picture);
+  EXPECT_EQ(Probe->LastClip, Rect(0, 0, 50, 35));
+  EXPECT_EQ(Picture.Canvas().Pixels(59, 39), clRed);
+
+  // Part of a control alone: the clip is that part cut to the control, the rest stays unpainted.
+  TProbe Alone(nullptr);
+  Alone.SetBounds(0, 0, 30, 20);
+  struct TPartCase {
+    TRect Exposed, Clip;
+  };
+  for (const TPartCase& C :
+       {TPartCase{Rect(3, 5, 11, 8), Rect(3, 5, 11, 8)}, TPartCase{Rect(-7, 12, 4, 99), Rect(0, 12, 4, 20)},
+        TPartCase{Rect(INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX), Rect(0, 0, 30, 20)}}) {
+    Alone.LastClip = {};
+    PaintControlToBitmap(Alone, Picture, C.Exposed);
+    EXPECT_EQ(Alone.LastClip, C.Clip);
+    for (int32_t Y = 0; Y < 20; ++Y)
+      for (int32_t X = 0; X < 30; ++X) {
+        const bool Inside = X >= C.Clip.Left && X < C.Clip.Right && Y >= C.Clip.Top && Y < C.Clip.Bottom;
+        const TColor Want = !Inside ? clWhite : (X < 2 && Y < 2 ? clBlue : clRed);
+        ASSERT_EQ(Picture.Canvas().Pixels(X, Y), Want) << X << ", " << Y;
+      }
+  }
+  const int32_t Before = Alone.Paints;
+  PaintControlToBitmap(Alone, Picture, Rect(40, 0, 50, 10));  // beside the control
+  EXPECT_EQ(Alone.Paints, Before);
+  EXPECT_EQ(Picture.Canvas().Pixels(0, 0), clWhite);
 }
 
 TEST_F(ControlFixture, OwnerDestroysItsComponentsLastFirst) {

@@ -8,6 +8,7 @@
 #include <QHelpEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPaintEvent>
 #include <QPalette>
 #include <QPointer>
 #include <QScreen>
@@ -296,8 +297,11 @@ bool TWidgetBridge::event(QEvent* AEvent) {
   return true;
 }
 
-void TWidgetBridge::paintEvent(QPaintEvent*) {
-  TLMessage Paint{LM_PAINT};
+void TWidgetBridge::paintEvent(QPaintEvent* AEvent) {
+  const QRect Exposed = AEvent->rect();
+  TLMPaint Paint{{LM_PAINT},
+                 Rect(Exposed.left(), Exposed.top(), Exposed.left() + Exposed.width(),
+                      Exposed.top() + Exposed.height())};
   Deliver(Paint);
 }
 
