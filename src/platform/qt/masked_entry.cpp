@@ -404,13 +404,21 @@ void TMaskedEntry::Blink() {
   FEdit->update();
 }
 
+TMaskedEntry* MaskedEntryOf(const QLineEdit* AEdit) {
+  for (QObject* Child : AEdit->children())
+    if (auto* Entry = dynamic_cast<TMaskedEntry*>(Child)) return Entry;
+  return nullptr;
+}
+
 }  // namespace
 
 void MaskWholeCharacters(QLineEdit* AEdit) {
-  static const char* const Marker = "BrovikMaskedEntry";
-  if (AEdit->property(Marker).toBool()) return;
-  AEdit->setProperty(Marker, true);
-  new TMaskedEntry(AEdit);
+  if (MaskedEntryOf(AEdit) == nullptr) new TMaskedEntry(AEdit);
+}
+
+void MaskUtf16Units(QLineEdit* AEdit) {
+  delete MaskedEntryOf(AEdit);
+  AEdit->update();
 }
 
 QString MaskedText(const QString& AText, QChar AMask) {
