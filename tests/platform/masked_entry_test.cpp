@@ -211,6 +211,9 @@ const char32_t kClef = kOutside[0];   // U+1D11E
 const char32_t kSmile = kOutside[1];  // U+1F600
 const std::u32string kClefText(1, kClef);
 
+// A few pixels into the first two characters of the line.
+constexpr int32_t kOnFirstWord = 12;
+
 TEST_F(SideBySide, DeletingAroundACharacterOutsideTheBasicPlaneWithAnyModifierDoesWhatQtDoes) {
   // clang-format off
   const TShiftState held[] = {
@@ -236,6 +239,17 @@ TEST_F(SideBySide, DeletingAroundACharacterOutsideTheBasicPlaneWithAnyModifierDo
   }
 }
 
+// Where the password once changed unseen: a Delete that Qt ignores took or selected the character
+// after the cursor, and a double click selected the blanks behind the word.
+TEST_F(SideBySide, ShiftDeleteAltDeleteAndADoubleClickBeforeBlanksChangeThePasswordAsQtDoes) {
+  const std::vector<std::vector<TStep>> sequences = {
+      {Type(kClefText), Press(tkLeft), Press(tkDelete, {ssShift})},
+      {Type(kClefText), Press(tkLeft), Press(tkDelete, {ssAlt}), Type({kSmile})},
+      {Type(U"ab cd  "), DoubleClick(kOnFirstWord), Type(U"x")},
+  };
+  for (const auto& steps : sequences) EXPECT_TRUE(SameAsQt(steps));
+}
+
 TEST_F(SideBySide, MovingSelectingAndClickingOverCharactersOutsideTheBasicPlaneDoWhatQtDoes) {
   const std::u32string mixed = U"a" + kClefText + kClefText + U"b" + std::u32string(1, kSmile);
   const std::vector<std::vector<TStep>> sequences = {
@@ -257,6 +271,17 @@ TEST_F(SideBySide, MovingSelectingAndClickingOverCharactersOutsideTheBasicPlaneD
       {Type(mixed), DoubleClick(20), Type(U"x")},
   };
   for (const auto& steps : sequences) EXPECT_TRUE(SameAsQt(steps));
+}
+
+TEST_F(SideBySide, ADoubleClickSelectsTheWordAsQtDoesAroundBlanks) {
+  const std::u32string texts[] = {
+      U"ab cd  ",       U"  ab", U"a  b", U"ab   ", U"   ", kClefText + U"b  " + kClefText + U"  ",
+      U"a\u3000\u00a0",
+  };
+  for (const std::u32string& text : texts) {
+    for (int32_t x = 0; x < 60; x += 3) EXPECT_TRUE(SameAsQt({Type(text), DoubleClick(x), Type(U"x")}));
+    EXPECT_TRUE(SameAsQt({Type(text), Press(tkHome), DoubleClick(kOnFirstWord), Press(tkDelete)}));
+  }
 }
 
 }  // namespace

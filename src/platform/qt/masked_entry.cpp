@@ -359,16 +359,19 @@ void TMaskedEntry::MousePress(const QMouseEvent& AEvent) {
   MoveCursor(PositionAt(At.x()), AEvent.modifiers() & Qt::ShiftModifier);
 }
 
-// Selects the word under the mouse, as the line edit finds words in the mask it shows.
+// Selects the word under the mouse, as the line edit finds words in the mask it shows; the word ends
+// before the blanks of the text that follow it, up to where the mouse is.
 void TMaskedEntry::MouseDoubleClick(const QMouseEvent& AEvent) {
   const QString Text = FEdit->text();
   const QTextLayout& Shown = Layout();
   const int Count = CharactersBefore(Text, static_cast<int>(Text.size()));
-  const int At = CharactersBefore(Text, PositionAt(qRound(AEvent.position().x())));
-  const int Start = Shown.previousCursorPosition(std::min(At + 1, Count), QTextLayout::SkipWords);
-  const int End = Shown.nextCursorPosition(Start, QTextLayout::SkipWords);
+  const int At = PositionAt(qRound(AEvent.position().x()));
+  const int Start =
+      Shown.previousCursorPosition(std::min(CharactersBefore(Text, At) + 1, Count), QTextLayout::SkipWords);
+  int End = PositionOfCharacter(Text, Shown.nextCursorPosition(Start, QTextLayout::SkipWords));
+  while (End > At && Text[End - 1].isSpace()) --End;  // a blank is never half of a pair
   MoveCursor(PositionOfCharacter(Text, Start), false);
-  MoveCursor(PositionOfCharacter(Text, End), true);
+  MoveCursor(End, true);
   FSinceDoubleClick.start();
   FDoubleClickAt = AEvent.position().toPoint();
 }
