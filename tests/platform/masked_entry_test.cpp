@@ -269,6 +269,9 @@ TEST_F(SideBySide, MovingSelectingAndClickingOverCharactersOutsideTheBasicPlaneD
       {Type(mixed), Drag(40, 12), Press(tkBackspace)},
       {Type(mixed), Drag(2, 200), Type(U"x")},
       {Type(mixed), DoubleClick(20), Type(U"x")},
+      {Type(mixed), DoubleClick(20), Click(20), Type(U"x")},
+      {Type(mixed), DoubleClick(20), Click(20), Click(22), Type(U"x")},
+      {Type(mixed), DoubleClick(20), Click(20), Drag(21, 4), Type(U"x")},
   };
   for (const auto& steps : sequences) EXPECT_TRUE(SameAsQt(steps));
 }

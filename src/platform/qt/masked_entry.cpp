@@ -348,11 +348,11 @@ void TMaskedEntry::MoveCursor(int APosition, bool AMark) {
   FEdit->setSelection(From, APosition - From);
 }
 
+// A press near a recent double click selects everything; so does the next one while it is recent.
 void TMaskedEntry::MousePress(const QMouseEvent& AEvent) {
   const QPoint At = AEvent.position().toPoint();
   if (FSinceDoubleClick.isValid() && FSinceDoubleClick.elapsed() < QApplication::doubleClickInterval() &&
       (At - FDoubleClickAt).manhattanLength() < QApplication::startDragDistance()) {
-    FSinceDoubleClick.invalidate();
     FEdit->selectAll();
     return;
   }
