@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -86,8 +87,8 @@ std::string Show(const std::u32string& AText) {
 // ---- Sequences of keys and clicks ---------------------------------------------------------------------
 
 struct TStep {
-  enum TKind { Type, Key, Paste, Click, ShiftClick, DoubleClick, Drag } Kind;
-  std::u32string Text{};  // typed or pasted
+  enum TKind { Type, Key, Paste, Click, ShiftClick, DoubleClick, Drag, Drop } Kind;
+  std::u32string Text{};  // typed, pasted or dropped
   TTestKey Pressed = tkLeft;
   TShiftState Held{};
   int32_t X = 0, ToX = 0;
@@ -102,6 +103,10 @@ TStep Click(int32_t AX) { return {.Kind = TStep::Click, .X = AX}; }
 TStep ShiftClick(int32_t AX) { return {.Kind = TStep::ShiftClick, .X = AX}; }
 TStep DoubleClick(int32_t AX) { return {.Kind = TStep::DoubleClick, .X = AX}; }
 TStep Drag(int32_t AX, int32_t AToX) { return {.Kind = TStep::Drag, .X = AX, .ToX = AToX}; }
+TStep Drop(std::u32string AText, int32_t AX) {
+  return {.Kind = TStep::Drop, .Text = std::move(AText), .X = AX};
+}
+
 std::string Describe(const TStep& AStep) {
   static const char* const Keys[] = {"Backspace", "Delete", "Left", "Right", "Home", "End",      "Tab",
                                      "SelectAll", "Cut",    "Copy", "Paste", "Undo", "KP Delete"};
@@ -114,6 +119,7 @@ std::string Describe(const TStep& AStep) {
     case TStep::ShiftClick: return "shift click " + x;
     case TStep::DoubleClick: return "double click " + x;
     case TStep::Drag: return "drag " + x + "-" + std::to_string(AStep.ToX);
+    case TStep::Drop: return "drop " + Show(AStep.Text) + " at " + x;
     case TStep::Key: break;
   }
   std::string modifiers;
@@ -144,6 +150,7 @@ void Apply(TEdit& AEdit, const TStep& AStep, bool AQt) {
     case TStep::ShiftClick: SimulateClick(AEdit, AStep.X, kY, true); break;
     case TStep::DoubleClick: SimulateDoubleClick(AEdit, AStep.X, kY); break;
     case TStep::Drag: SimulateDrag(AEdit, AStep.X, AStep.ToX, kY); break;
+    case TStep::Drop: SimulateDrop(AEdit, AStep.X, kY, text); break;
   }
   Application.ProcessMessages();  // paints: each side scrolls its line as a user would see it
 }
@@ -284,6 +291,82 @@ TEST_F(SideBySide, ADoubleClickSelectsTheWordAsQtDoesAroundBlanks) {
   for (const std::u32string& text : texts) {
     for (int32_t x = 0; x < 60; x += 3) EXPECT_TRUE(SameAsQt({Type(text), DoubleClick(x), Type(U"x")}));
     EXPECT_TRUE(SameAsQt({Type(text), Press(tkHome), DoubleClick(kOnFirstWord), Press(tkDelete)}));
+  }
+}
+
+// ---- A seeded random comparison -----------------------------------------------------------------------
+
+class TRandomSequences {
+ public:
+  explicit TRandomSequences(uint64_t ASeed) : FRandom(ASeed) {}
+
+  std::vector<TStep> Next() {
+    std::vector<TStep> steps;
+    const int count = Uniform(2, 20);
+    while (int(steps.size()) < count) steps.push_back(Step());
+    return steps;
+  }
+
+ private:
+  int Uniform(int ALow, int AHigh) { return std::uniform_int_distribution<int>(ALow, AHigh)(FRandom); }
+
+  char32_t Character() {
+    static const char32_t Plain[] = {U'a', U'b', U'7', U'*', U'|', U'\u00e9', U'\u4e2d'};
+    switch (Uniform(0, 5)) {
+      case 0:
+      case 1: return kOutside[Uniform(0, int(std::size(kOutside)) - 1)];
+      case 2: return U' ';
+      default: return Plain[Uniform(0, int(std::size(Plain)) - 1)];
+    }
+  }
+
+  std::u32string Text(int AMax) {
+    std::u32string text;
+    for (int n = Uniform(1, AMax); n > 0; --n) text += Character();
+    return text;
+  }
+
+  TShiftState Modifiers() {
+    TShiftState held;
+    if (Uniform(0, 2) == 0) return held;
+    for (int m = ssShift; m <= ssMeta; ++m)
+      if (Uniform(0, 2) == 0) held.Include(TShiftStateEnum(m));
+    return held;
+  }
+
+  TStep Step() {
+    // Not Tab (it leaves the entry) nor Paste (a step of its own, with what it pastes).
+    static const TTestKey Keys[] = {tkBackspace, tkDelete, tkKeypadDelete, tkLeft, tkRight,
+                                    tkHome,      tkEnd,    tkSelectAll,    tkCut,  tkUndo};
+    // A third of the presses land near the last one: double, triple and further clicks.
+    const int32_t x = FLastX = Uniform(0, 2) == 0 ? FLastX + Uniform(-3, 3) : Uniform(0, 205);
+    switch (Uniform(0, 13)) {
+      case 0:
+      case 1:
+      case 2: return Type(Text(5));
+      case 3: return Paste(Text(4));
+      case 4: return Click(x);
+      case 5: return ShiftClick(x);
+      case 6: return DoubleClick(x);
+      case 7: return Drag(x, Uniform(0, 205));
+      case 8: return Drop(Text(3), x);
+      default: return Press(Keys[Uniform(0, int(std::size(Keys)) - 1)], Modifiers());
+    }
+  }
+
+  std::mt19937_64 FRandom;
+  int32_t FLastX = 0;
+};
+
+TEST_F(SideBySide, RandomSequencesOfKeysAndClicksLeaveWhatQtLeaves) {
+  constexpr int kSequences = 400;
+  TRandomSequences sequences(20250601);
+  int differing = 0;
+  for (int i = 0; i < kSequences && differing < 5; ++i) {
+    const std::vector<TStep> steps = sequences.Next();
+    const ::testing::AssertionResult same = SameAsQt(steps);
+    if (!same) ++differing;
+    EXPECT_TRUE(same) << "sequence " << i;
   }
 }
 
