@@ -13,6 +13,8 @@
 
 #include "forms.h"
 #include "qt/backend.h"
+#include "qt/masked_entry.h"
+#include "stdctrls.h"
 
 namespace {
 
@@ -34,6 +36,14 @@ const std::pair<TShiftStateEnum, Qt::MouseButton> ButtonStates[] = {
 const std::pair<TShiftStateEnum, Qt::KeyboardModifier> KeyStates[] = {
   {ssShift, Qt::ShiftModifier}, {ssAlt, Qt::AltModifier}, {ssCtrl, Qt::ControlModifier},
   {ssMeta, Qt::MetaModifier},
+};
+// In the order of TTestKey: the key and the modifiers that make it.
+const std::pair<Qt::Key, Qt::KeyboardModifiers> KeyStrokes[] = {
+  {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Left, Qt::NoModifier},
+  {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Home, Qt::NoModifier}, {Qt::Key_End, Qt::NoModifier},
+  {Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier},
+  {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_Z, Qt::ControlModifier},
+  {Qt::Key_Delete, Qt::KeypadModifier},
 };
 // clang-format on
 
@@ -98,23 +108,11 @@ void SimulateTyping(TWinControl& AControl, const std::string& AText) {
   }
 }
 
-void SimulateKey(TWinControl& AControl, TTestKey AKey) {
+void SimulateKey(TWinControl& AControl, TTestKey AKey, TShiftState AShift) {
   QWidget* Widget = Target(AControl);
   Widget->setFocus(Qt::OtherFocusReason);
-  switch (AKey) {
-    case tkBackspace: SendKey(Widget, Qt::Key_Backspace, Qt::NoModifier); break;
-    case tkDelete: SendKey(Widget, Qt::Key_Delete, Qt::NoModifier); break;
-    case tkLeft: SendKey(Widget, Qt::Key_Left, Qt::NoModifier); break;
-    case tkRight: SendKey(Widget, Qt::Key_Right, Qt::NoModifier); break;
-    case tkHome: SendKey(Widget, Qt::Key_Home, Qt::NoModifier); break;
-    case tkEnd: SendKey(Widget, Qt::Key_End, Qt::NoModifier); break;
-    case tkTab: SendKey(Widget, Qt::Key_Tab, Qt::NoModifier); break;
-    case tkSelectAll: SendKey(Widget, Qt::Key_A, Qt::ControlModifier); break;
-    case tkCut: SendKey(Widget, Qt::Key_X, Qt::ControlModifier); break;
-    case tkCopy: SendKey(Widget, Qt::Key_C, Qt::ControlModifier); break;
-    case tkPaste: SendKey(Widget, Qt::Key_V, Qt::ControlModifier); break;
-    case tkUndo: SendKey(Widget, Qt::Key_Z, Qt::ControlModifier); break;
-  }
+  const auto& [Key, Modifiers] = KeyStrokes[AKey];
+  SendKey(Widget, Key, Modifiers | QtKeys(AShift));
 }
 
 void SetClipboardText(const std::string& AText) {
@@ -161,6 +159,15 @@ void SimulateDrop(TWinControl& AControl, int32_t AX, int32_t AY, const std::stri
   QApplication::sendEvent(Widget, &Move);
   QDropEvent Drop(At, Qt::CopyAction, &Data, Qt::LeftButton, Qt::NoModifier);
   QApplication::sendEvent(Widget, &Drop);
+}
+
+void UseQtPasswordMode(TCustomEdit& AEdit) { qtbackend::MaskUtf16Units(AEdit.Handle()->LineEdit()); }
+
+int32_t SetDoubleClickInterval(int32_t AMilliseconds) {
+  qtbackend::EnsureApplication();
+  const int32_t Before = QApplication::doubleClickInterval();
+  QApplication::setDoubleClickInterval(AMilliseconds);
+  return Before;
 }
 
 void KeepCursorsSteady() {

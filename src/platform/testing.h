@@ -6,6 +6,7 @@
 
 #include "controls.h"
 
+class TCustomEdit;
 class TForm;
 
 enum TTestKey {
@@ -20,13 +21,15 @@ enum TTestKey {
   tkCut,
   tkCopy,
   tkPaste,
-  tkUndo
+  tkUndo,
+  tkKeypadDelete
 };
 
 // Gives AControl the keyboard focus and types AText (UTF-8) as key presses, one per character.
 void SimulateTyping(TWinControl& AControl, const std::string& AText);
-// One key press (or the keyboard shortcut of the editing command) on AControl.
-void SimulateKey(TWinControl& AControl, TTestKey AKey);
+// One key press (or the keyboard shortcut of the editing command) on AControl, with the keys of
+// AShift held as well.
+void SimulateKey(TWinControl& AControl, TTestKey AKey, TShiftState AShift = {});
 // Puts AText on the clipboard (for tkPaste).
 void SetClipboardText(const std::string& AText);
 
@@ -37,6 +40,12 @@ void SimulateDoubleClick(TWinControl& AControl, int32_t AX, int32_t AY);
 void SimulateDrag(TWinControl& AControl, int32_t AX, int32_t AToX, int32_t AY);
 // AText dragged in from elsewhere and dropped on AControl at (AX, AY).
 void SimulateDrop(TWinControl& AControl, int32_t AX, int32_t AY, const std::string& AText);
+// The password mode AEdit is in is left to Qt's line edit alone, one mask per UTF-16 unit: the
+// reference that a masked entry is compared with.
+void UseQtPasswordMode(TCustomEdit& AEdit);
+// How long a double click stays recent, so that a press near it is a triple click, in
+// milliseconds; gives back the time it was.
+int32_t SetDoubleClickInterval(int32_t AMilliseconds);
 // Text cursors stay on instead of blinking, so a picture of a focused entry does not depend on time.
 void KeepCursorsSteady();
 

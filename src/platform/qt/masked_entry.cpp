@@ -70,6 +70,8 @@ class TMaskedEntry : public QObject {
   QChar Mask() const;
 
   // Keyboard
+  int Anchor() const;
+  int UnitDeletedBy(const QKeyEvent& AEvent) const;
   void KeyPress(const QKeyEvent& AEvent);
   void Snap(int AOld, int ANew);
 
@@ -180,13 +182,32 @@ bool TMaskedEntry::Take(QEvent& AEvent) {
 
 // ---- Keyboard --------------------------------------------------------------------------------------
 
-void TMaskedEntry::KeyPress(const QKeyEvent& AEvent) {
-  if (FEdit->hasSelectedText()) return;
-  const QString Text = FEdit->text();
+// The end of the selection that the cursor is not at; the cursor when nothing is selected.
+int TMaskedEntry::Anchor() const {
   const int Cursor = FEdit->cursorPosition();
-  // Select the whole character; the line edit then deletes the selection.
-  if (AEvent.key() == Qt::Key_Delete && PairStartsAt(Text, Cursor)) FEdit->setSelection(Cursor, 2);
-  if (AEvent.key() == Qt::Key_Backspace && PairStartsAt(Text, Cursor - 2)) FEdit->setSelection(Cursor, -2);
+  if (!FEdit->hasSelectedText()) return Cursor;
+  return FEdit->selectionStart() == Cursor ? FEdit->selectionEnd() : FEdit->selectionStart();
+}
+
+// Where the line edit, taking AEvent, deletes the one UTF-16 unit after a position (one step of the
+// mask it shows, half of a character outside the basic plane); -1 where it deletes otherwise or not.
+int TMaskedEntry::UnitDeletedBy(const QKeyEvent& AEvent) const {
+  if (AEvent.matches(QKeySequence::Delete)) return FEdit->hasSelectedText() ? -1 : FEdit->cursorPosition();
+  // Ctrl with Backspace, other than the delete-word shortcut, moves the cursor back to the start of
+  // its word, which is the start of the line (the mask is one word), and deletes the selection; with
+  // the anchor there as well nothing is selected, and it deletes the unit after it.
+  const bool WordBack = AEvent.key() == Qt::Key_Backspace && (AEvent.modifiers() & Qt::ControlModifier) &&
+                        !AEvent.matches(QKeySequence::DeleteStartOfWord);
+  return WordBack && Anchor() == 0 ? 0 : -1;
+}
+
+// Every other key is the line edit's own, Backspace included (it takes a whole pair by itself).
+void TMaskedEntry::KeyPress(const QKeyEvent& AEvent) {
+  if (FEdit->isReadOnly()) return;
+  const int At = UnitDeletedBy(AEvent);
+  // Select the whole character with the cursor at its start, where a move back to the start of the
+  // line keeps it; the line edit then deletes the selection.
+  if (PairStartsAt(FEdit->text(), At)) FEdit->setSelection(At + 2, -2);
 }
 
 // Moves a cursor that landed between the halves of a pair on in the direction it was going.
@@ -323,33 +344,34 @@ void TMaskedEntry::MoveCursor(int APosition, bool AMark) {
     FEdit->deselect();
     return;
   }
-  int Anchor = FEdit->cursorPosition();
-  if (FEdit->hasSelectedText())
-    Anchor = FEdit->selectionStart() == Anchor ? FEdit->selectionEnd() : FEdit->selectionStart();
-  FEdit->setSelection(Anchor, APosition - Anchor);
+  const int From = Anchor();
+  FEdit->setSelection(From, APosition - From);
 }
 
+// A press near a recent double click selects everything; so does the next one while it is recent.
 void TMaskedEntry::MousePress(const QMouseEvent& AEvent) {
   const QPoint At = AEvent.position().toPoint();
   if (FSinceDoubleClick.isValid() && FSinceDoubleClick.elapsed() < QApplication::doubleClickInterval() &&
       (At - FDoubleClickAt).manhattanLength() < QApplication::startDragDistance()) {
-    FSinceDoubleClick.invalidate();
     FEdit->selectAll();
     return;
   }
   MoveCursor(PositionAt(At.x()), AEvent.modifiers() & Qt::ShiftModifier);
 }
 
-// Selects the word under the mouse, as the line edit finds words in the mask it shows.
+// Selects the word under the mouse, as the line edit finds words in the mask it shows; the word ends
+// before the blanks of the text that follow it, up to where the mouse is.
 void TMaskedEntry::MouseDoubleClick(const QMouseEvent& AEvent) {
   const QString Text = FEdit->text();
   const QTextLayout& Shown = Layout();
   const int Count = CharactersBefore(Text, static_cast<int>(Text.size()));
-  const int At = CharactersBefore(Text, PositionAt(qRound(AEvent.position().x())));
-  const int Start = Shown.previousCursorPosition(std::min(At + 1, Count), QTextLayout::SkipWords);
-  const int End = Shown.nextCursorPosition(Start, QTextLayout::SkipWords);
+  const int At = PositionAt(qRound(AEvent.position().x()));
+  const int Start =
+      Shown.previousCursorPosition(std::min(CharactersBefore(Text, At) + 1, Count), QTextLayout::SkipWords);
+  int End = PositionOfCharacter(Text, Shown.nextCursorPosition(Start, QTextLayout::SkipWords));
+  while (End > At && Text[End - 1].isSpace()) --End;  // a blank is never half of a pair
   MoveCursor(PositionOfCharacter(Text, Start), false);
-  MoveCursor(PositionOfCharacter(Text, End), true);
+  MoveCursor(End, true);
   FSinceDoubleClick.start();
   FDoubleClickAt = AEvent.position().toPoint();
 }
@@ -404,13 +426,21 @@ void TMaskedEntry::Blink() {
   FEdit->update();
 }
 
+TMaskedEntry* MaskedEntryOf(const QLineEdit* AEdit) {
+  for (QObject* Child : AEdit->children())
+    if (auto* Entry = dynamic_cast<TMaskedEntry*>(Child)) return Entry;
+  return nullptr;
+}
+
 }  // namespace
 
 void MaskWholeCharacters(QLineEdit* AEdit) {
-  static const char* const Marker = "BrovikMaskedEntry";
-  if (AEdit->property(Marker).toBool()) return;
-  AEdit->setProperty(Marker, true);
-  new TMaskedEntry(AEdit);
+  if (MaskedEntryOf(AEdit) == nullptr) new TMaskedEntry(AEdit);
+}
+
+void MaskUtf16Units(QLineEdit* AEdit) {
+  delete MaskedEntryOf(AEdit);
+  AEdit->update();
 }
 
 QString MaskedText(const QString& AText, QChar AMask) {

@@ -13,6 +13,9 @@ namespace qtbackend {
 // character outside the basic plane. (Qt's masked line edit counts UTF-16 units, so such a
 // character would show two masks and could be cut in half.) Calling it again does nothing.
 void MaskWholeCharacters(QLineEdit* AEdit);
+// Undoes MaskWholeCharacters: AEdit is Qt's own masked line edit again, one mask per UTF-16 unit
+// (what tests compare the masked entry with).
+void MaskUtf16Units(QLineEdit* AEdit);
 
 // What a masked entry shows for AText: AMask once per character.
 QString MaskedText(const QString& AText, QChar AMask);

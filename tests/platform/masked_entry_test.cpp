@@ -1,0 +1,373 @@
+// The masked entry beside Qt's own password line edit: the same keys and clicks must leave the same
+// password in both. Qt's line edit steps over a UTF-16 unit, so on its side each character outside
+// the basic plane is swapped for a private-use one; its text with the swap undone is what the masked
+// entry must hold.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "forms.h"
+#include "stdctrls.h"
+#include "testing.h"
+
+namespace {
+
+// ---- Text ----------------------------------------------------------------------------------------------
+
+// The characters outside the basic plane the sequences use; on Qt's side kStandIn + index.
+constexpr char32_t kOutside[] = {U'\U0001D11E', U'\U0001F600', U'\U00020000', U'\U00010348'};
+constexpr char32_t kStandIn = 0xE000;
+
+std::string Utf8(const std::u32string& AText) {
+  std::string out;
+  for (const char32_t c : AText) {
+    if (c < 0x80) {
+      out += char(c);
+    } else if (c < 0x800) {
+      out += char(0xC0 | (c >> 6));
+      out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+      out += char(0xE0 | (c >> 12));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    } else {
+      out += char(0xF0 | (c >> 18));
+      out += char(0x80 | ((c >> 12) & 0x3F));
+      out += char(0x80 | ((c >> 6) & 0x3F));
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// Well-formed UTF-8 only (what an entry's Text gives).
+std::u32string Characters(const std::string& AText) {
+  std::u32string out;
+  for (size_t i = 0; i < AText.size();) {
+    const auto lead = static_cast<unsigned char>(AText[i]);
+    const size_t extra = lead < 0x80 ? 0 : lead < 0xE0 ? 1 : lead < 0xF0 ? 2 : 3;
+    char32_t c = extra == 0 ? lead : lead & (0x3F >> extra);
+    for (size_t k = 1; k <= extra && i + k < AText.size(); ++k)
+      c = (c << 6) | (static_cast<unsigned char>(AText[i + k]) & 0x3F);
+    out += c;
+    i += 1 + extra;
+  }
+  return out;
+}
+
+char32_t Swap(char32_t c) {
+  for (char32_t i = 0; i < std::size(kOutside); ++i) {
+    if (c == kOutside[i]) return kStandIn + i;
+    if (c == kStandIn + i) return kOutside[i];
+  }
+  return c;
+}
+
+std::u32string Swapped(std::u32string AText) {
+  for (char32_t& c : AText) c = Swap(c);
+  return AText;
+}
+
+// Test texts only (no password of anyone's): shown in full when a comparison fails.
+std::string Show(const std::u32string& AText) {
+  std::string out;
+  for (const char32_t c : AText) {
+    char code[16];
+    std::snprintf(code, sizeof code, c >= 0x20 && c < 0x7F ? "%c" : "\\u{%X}", unsigned(c));
+    out += code;
+  }
+  return "\"" + out + "\"";
+}
+
+// ---- Sequences of keys and clicks ---------------------------------------------------------------------
+
+struct TStep {
+  enum TKind { Type, Key, Paste, Click, ShiftClick, DoubleClick, Drag, Drop } Kind;
+  std::u32string Text{};  // typed, pasted or dropped
+  TTestKey Pressed = tkLeft;
+  TShiftState Held{};
+  int32_t X = 0, ToX = 0;
+};
+
+TStep Type(std::u32string AText) { return {.Kind = TStep::Type, .Text = std::move(AText)}; }
+TStep Paste(std::u32string AText) { return {.Kind = TStep::Paste, .Text = std::move(AText)}; }
+TStep Press(TTestKey AKey, TShiftState AHeld = {}) {
+  return {.Kind = TStep::Key, .Pressed = AKey, .Held = AHeld};
+}
+TStep Click(int32_t AX) { return {.Kind = TStep::Click, .X = AX}; }
+TStep ShiftClick(int32_t AX) { return {.Kind = TStep::ShiftClick, .X = AX}; }
+TStep DoubleClick(int32_t AX) { return {.Kind = TStep::DoubleClick, .X = AX}; }
+TStep Drag(int32_t AX, int32_t AToX) { return {.Kind = TStep::Drag, .X = AX, .ToX = AToX}; }
+TStep Drop(std::u32string AText, int32_t AX) {
+  return {.Kind = TStep::Drop, .Text = std::move(AText), .X = AX};
+}
+
+std::string Describe(const TStep& AStep) {
+  static const char* const Keys[] = {"Backspace", "Delete", "Left", "Right", "Home", "End",      "Tab",
+                                     "SelectAll", "Cut",    "Copy", "Paste", "Undo", "KP Delete"};
+  static const char* const Held[] = {"Shift+", "Alt+", "Ctrl+", "Meta+"};
+  const std::string x = std::to_string(AStep.X);
+  switch (AStep.Kind) {
+    case TStep::Type: return "type " + Show(AStep.Text);
+    case TStep::Paste: return "paste " + Show(AStep.Text);
+    case TStep::Click: return "click " + x;
+    case TStep::ShiftClick: return "shift click " + x;
+    case TStep::DoubleClick: return "double click " + x;
+    case TStep::Drag: return "drag " + x + "-" + std::to_string(AStep.ToX);
+    case TStep::Drop: return "drop " + Show(AStep.Text) + " at " + x;
+    case TStep::Key: break;
+  }
+  std::string modifiers;
+  for (int m = ssShift; m <= ssMeta; ++m)
+    if (AStep.Held.Contains(TShiftStateEnum(m))) modifiers += Held[m];
+  return modifiers + Keys[AStep.Pressed];
+}
+
+std::string Describe(const std::vector<TStep>& ASteps) {
+  std::string out;
+  for (const TStep& step : ASteps) out += (out.empty() ? "" : ", ") + Describe(step);
+  return out;
+}
+
+constexpr int32_t kY = 12;
+
+// What AEdit is given for AStep; AQt: Qt's side, which gets the stand-ins.
+void Apply(TEdit& AEdit, const TStep& AStep, bool AQt) {
+  const std::string text = Utf8(AQt ? Swapped(AStep.Text) : AStep.Text);
+  switch (AStep.Kind) {
+    case TStep::Type: SimulateTyping(AEdit, text); break;
+    case TStep::Paste:
+      SetClipboardText(text);
+      SimulateKey(AEdit, tkPaste);
+      break;
+    case TStep::Key: SimulateKey(AEdit, AStep.Pressed, AStep.Held); break;
+    case TStep::Click: SimulateClick(AEdit, AStep.X, kY); break;
+    case TStep::ShiftClick: SimulateClick(AEdit, AStep.X, kY, true); break;
+    case TStep::DoubleClick: SimulateDoubleClick(AEdit, AStep.X, kY); break;
+    case TStep::Drag: SimulateDrag(AEdit, AStep.X, AStep.ToX, kY); break;
+    case TStep::Drop: SimulateDrop(AEdit, AStep.X, kY, text); break;
+  }
+  Application.ProcessMessages();  // paints: each side scrolls its line as a user would see it
+}
+
+// The masked entry and Qt's password line edit, side by side, the same size; new ones for each
+// sequence, so no undo history or state carries over.
+struct SideBySide : ::testing::Test {
+  std::unique_ptr<TForm> Form = std::make_unique<TForm>(nullptr);
+
+  int32_t SavedDoubleClickInterval = 0;
+
+  void SetUp() override {
+    KeepCursorsSteady();
+    // Whether a press near a double click is a triple click must not depend on the clock.
+    SavedDoubleClickInterval = SetDoubleClickInterval(3600 * 1000);
+    Form->SetBounds(0, 0, 400, 100);
+    Form->Show();
+  }
+
+  void TearDown() override { SetDoubleClickInterval(SavedDoubleClickInterval); }
+
+  std::unique_ptr<TEdit> NewEntry(int32_t ATop, bool AQt) {
+    auto edit = std::make_unique<TEdit>(nullptr);
+    edit->SetParent(Form.get());
+    edit->SetBounds(8, ATop, 200, 24);
+    edit->SetPasswordChar('*');
+    if (AQt) UseQtPasswordMode(*edit);
+    return edit;
+  }
+
+  struct TOutcome {
+    std::u32string Masked, Qt;
+  };
+
+  // The text of each after ASteps, and again after a typed "Z" (which lands where the cursor or
+  // the selection was left); Qt's with the swap undone.
+  std::vector<TOutcome> Run(const std::vector<TStep>& ASteps) {
+    std::vector<TOutcome> outcomes(2);
+    for (const bool qt : {false, true}) {
+      const std::unique_ptr<TEdit> edit = NewEntry(qt ? 40 : 8, qt);
+      for (const TStep& step : ASteps) Apply(*edit, step, qt);
+      for (TOutcome& outcome : outcomes) {
+        const std::u32string text = Characters(edit->Text());
+        (qt ? outcome.Qt : outcome.Masked) = qt ? Swapped(text) : text;
+        SimulateTyping(*edit, "Z");
+      }
+    }
+    return outcomes;
+  }
+
+  // Whether both hold the same; a failure names the sequence.
+  ::testing::AssertionResult SameAsQt(const std::vector<TStep>& ASteps) {
+    const std::vector<TOutcome> outcomes = Run(ASteps);
+    for (size_t i = 0; i < outcomes.size(); ++i) {
+      if (outcomes[i].Masked != outcomes[i].Qt)
+        return ::testing::AssertionFailure()
+               << Describe(ASteps) << (i == 0 ? "" : ", type \"Z\"") << ": Qt's line edit holds "
+               << Show(outcomes[i].Qt) << ", the masked entry " << Show(outcomes[i].Masked);
+    }
+    return ::testing::AssertionSuccess();
+  }
+};
+
+const char32_t kClef = kOutside[0];   // U+1D11E
+const char32_t kSmile = kOutside[1];  // U+1F600
+const std::u32string kClefText(1, kClef);
+
+// A few pixels into the first two characters of the line.
+constexpr int32_t kOnFirstWord = 12;
+
+TEST_F(SideBySide, DeletingAroundACharacterOutsideTheBasicPlaneWithAnyModifierDoesWhatQtDoes) {
+  // clang-format off
+  const TShiftState held[] = {
+      {}, {ssShift}, {ssCtrl}, {ssAlt}, {ssMeta}, {ssCtrl, ssShift}, {ssCtrl, ssAlt}, {ssShift, ssAlt},
+      {ssCtrl, ssMeta}, {ssShift, ssCtrl, ssAlt},
+  };
+  // clang-format on
+  for (const TShiftState& modifiers : held) {
+    for (const TTestKey key : {tkDelete, tkKeypadDelete, tkBackspace}) {
+      // Before the character (Delete's side), after it (Backspace's) and at the start of the text;
+      // then a typed character shows whatever was left selected.
+      const std::vector<std::vector<TStep>> sequences = {
+          {Type(U"a" + kClefText + U"b"), Press(tkLeft), Press(tkLeft), Press(key, modifiers),
+           Type({kSmile})},
+          {Type(U"a" + kClefText + U"b"), Press(tkLeft), Press(key, modifiers), Type({kSmile})},
+          {Type(kClefText + U"b"), Press(tkHome), Press(key, modifiers), Type({kSmile})},
+          {Type(kClefText + U"b"), Press(tkHome), Press(tkRight, {ssShift}), Press(key, modifiers),
+           Type({kSmile})},
+          {Type(U"ab " + kClefText), Press(key, modifiers), Type(U"c")},
+      };
+      for (const auto& steps : sequences) EXPECT_TRUE(SameAsQt(steps));
+    }
+  }
+}
+
+// Where the password once changed unseen: a Delete that Qt ignores took or selected the character
+// after the cursor, and a double click selected the blanks behind the word.
+TEST_F(SideBySide, ShiftDeleteAltDeleteAndADoubleClickBeforeBlanksChangeThePasswordAsQtDoes) {
+  const std::vector<std::vector<TStep>> sequences = {
+      {Type(kClefText), Press(tkLeft), Press(tkDelete, {ssShift})},
+      {Type(kClefText), Press(tkLeft), Press(tkDelete, {ssAlt}), Type({kSmile})},
+      {Type(U"ab cd  "), DoubleClick(kOnFirstWord), Type(U"x")},
+  };
+  for (const auto& steps : sequences) EXPECT_TRUE(SameAsQt(steps));
+}
+
+TEST_F(SideBySide, MovingSelectingAndClickingOverCharactersOutsideTheBasicPlaneDoWhatQtDoes) {
+  const std::u32string mixed = U"a" + kClefText + kClefText + U"b" + std::u32string(1, kSmile);
+  const std::vector<std::vector<TStep>> sequences = {
+      {Type(mixed), Press(tkHome), Press(tkRight), Press(tkRight), Type(U"x")},
+      {Type(mixed), Press(tkLeft, {ssShift}), Press(tkLeft, {ssShift}), Type(U"x")},
+      {Type(mixed), Press(tkHome), Press(tkRight, {ssShift}), Press(tkRight, {ssShift}), Press(tkDelete)},
+      {Type(mixed), Press(tkHome), Press(tkRight, {ssCtrl}), Type(U"x")},
+      {Type(mixed), Press(tkLeft, {ssCtrl, ssShift}), Press(tkBackspace)},
+      {Type(mixed), Press(tkHome, {ssShift}), Press(tkEnd, {ssShift}), Type(U"x")},
+      {Type(mixed), Press(tkLeft), Press(tkLeft), Press(tkHome, {ssShift}), Press(tkDelete, {ssCtrl})},
+      {Type(mixed), Press(tkHome), Press(tkRight), Press(tkDelete, {ssCtrl})},
+      {Type(mixed), Press(tkLeft), Press(tkBackspace, {ssCtrl})},
+      {Type(mixed), Press(tkLeft), Press(tkSelectAll), Press(tkCut), Press(tkUndo), Type(U"x")},
+      {Type(mixed), Paste(U" " + kClefText + U" "), Press(tkLeft, {ssShift}), Press(tkCut), Type(U"x")},
+      {Type(mixed), Click(20), Type(U"x")},
+      {Type(mixed), Click(4), ShiftClick(30), Type(U"x")},
+      {Type(mixed), Drag(40, 12), Press(tkBackspace)},
+      {Type(mixed), Drag(2, 200), Type(U"x")},
+      {Type(mixed), DoubleClick(20), Type(U"x")},
+      {Type(mixed), DoubleClick(20), Click(20), Type(U"x")},
+      {Type(mixed), DoubleClick(20), Click(20), Click(22), Type(U"x")},
+      {Type(mixed), DoubleClick(20), Click(20), Drag(21, 4), Type(U"x")},
+  };
+  for (const auto& steps : sequences) EXPECT_TRUE(SameAsQt(steps));
+}
+
+TEST_F(SideBySide, ADoubleClickSelectsTheWordAsQtDoesAroundBlanks) {
+  const std::u32string texts[] = {
+      U"ab cd  ",       U"  ab", U"a  b", U"ab   ", U"   ", kClefText + U"b  " + kClefText + U"  ",
+      U"a\u3000\u00a0",
+  };
+  for (const std::u32string& text : texts) {
+    for (int32_t x = 0; x < 60; x += 3) EXPECT_TRUE(SameAsQt({Type(text), DoubleClick(x), Type(U"x")}));
+    EXPECT_TRUE(SameAsQt({Type(text), Press(tkHome), DoubleClick(kOnFirstWord), Press(tkDelete)}));
+  }
+}
+
+// ---- A seeded random comparison -----------------------------------------------------------------------
+
+class TRandomSequences {
+ public:
+  explicit TRandomSequences(uint64_t ASeed) : FRandom(ASeed) {}
+
+  std::vector<TStep> Next() {
+    std::vector<TStep> steps;
+    const int count = Uniform(2, 20);
+    while (int(steps.size()) < count) steps.push_back(Step());
+    return steps;
+  }
+
+ private:
+  int Uniform(int ALow, int AHigh) { return std::uniform_int_distribution<int>(ALow, AHigh)(FRandom); }
+
+  char32_t Character() {
+    static const char32_t Plain[] = {U'a', U'b', U'7', U'*', U'|', U'\u00e9', U'\u4e2d'};
+    switch (Uniform(0, 5)) {
+      case 0:
+      case 1: return kOutside[Uniform(0, int(std::size(kOutside)) - 1)];
+      case 2: return U' ';
+      default: return Plain[Uniform(0, int(std::size(Plain)) - 1)];
+    }
+  }
+
+  std::u32string Text(int AMax) {
+    std::u32string text;
+    for (int n = Uniform(1, AMax); n > 0; --n) text += Character();
+    return text;
+  }
+
+  TShiftState Modifiers() {
+    TShiftState held;
+    if (Uniform(0, 2) == 0) return held;
+    for (int m = ssShift; m <= ssMeta; ++m)
+      if (Uniform(0, 2) == 0) held.Include(TShiftStateEnum(m));
+    return held;
+  }
+
+  TStep Step() {
+    // Not Tab (it leaves the entry) nor Paste (a step of its own, with what it pastes).
+    static const TTestKey Keys[] = {tkBackspace, tkDelete, tkKeypadDelete, tkLeft, tkRight,
+                                    tkHome,      tkEnd,    tkSelectAll,    tkCut,  tkUndo};
+    // A third of the presses land near the last one: double, triple and further clicks.
+    const int32_t x = FLastX = Uniform(0, 2) == 0 ? FLastX + Uniform(-3, 3) : Uniform(0, 205);
+    switch (Uniform(0, 13)) {
+      case 0:
+      case 1:
+      case 2: return Type(Text(5));
+      case 3: return Paste(Text(4));
+      case 4: return Click(x);
+      case 5: return ShiftClick(x);
+      case 6: return DoubleClick(x);
+      case 7: return Drag(x, Uniform(0, 205));
+      case 8: return Drop(Text(3), x);
+      default: return Press(Keys[Uniform(0, int(std::size(Keys)) - 1)], Modifiers());
+    }
+  }
+
+  std::mt19937_64 FRandom;
+  int32_t FLastX = 0;
+};
+
+TEST_F(SideBySide, RandomSequencesOfKeysAndClicksLeaveWhatQtLeaves) {
+  constexpr int kSequences = 400;
+  TRandomSequences sequences(20250601);
+  int differing = 0;
+  for (int i = 0; i < kSequences && differing < 5; ++i) {
+    const std::vector<TStep> steps = sequences.Next();
+    const ::testing::AssertionResult same = SameAsQt(steps);
+    if (!same) ++differing;
+    EXPECT_TRUE(same) << "sequence " << i;
+  }
+}
+
+}  // namespace
