@@ -185,6 +185,11 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"NegativeModeReadsUtf8", "\xC3\xA9", -1, {0xE9}}),
     [](const testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
 
+constexpr const char* kCorrupt = "Corrupt Unicode data";
+constexpr const char* kOverlong = "Overlong encoding not supported";
+constexpr const char* kFourBytes = "Unicode sequences of more than 3 bytes not supported";
+constexpr const char* kInvalidCharacter = "Invalid character in input data";
+
 struct InvalidCase {
   const char* name;
   std::string input;
@@ -196,31 +201,60 @@ void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.name; }
 
 class Invalid : public testing::TestWithParam<InvalidCase> {};
 
+// The UTF-8 reader fails with the message and keeps the byte count, unless the text is well formed
+// and only a character of it has no Shift JIS code; the encoder fails with the same message either
+// way. The input sits at the end of its own heap block, so that a read past the count shows in the
+// sanitizer build.
 TEST_P(Invalid, FailsWithItsMessage) {
   const InvalidCase& c = GetParam();
+  const size_t n = c.input.size();
+  std::unique_ptr<uint8_t[]> bytes(new uint8_t[n]);
+  std::memcpy(bytes.get(), c.input.data(), n);
+
+  SymbolPtr reader = NewSymbol();
+  std::vector<int32_t> values(n);
+  int32_t length = static_cast<int32_t>(n);
+  const int32_t read = UTF8TOUTF16(reader.get(), bytes.get(), values.data(), &length);
+  if (std::strcmp(c.message, kInvalidCharacter) == 0) {
+    EXPECT_EQ(read, 0) << "well-formed UTF-8";
+  } else {
+    EXPECT_EQ(read, BC_ERROR_INVALID_DATA);
+    EXPECT_EQ(length, static_cast<int32_t>(n));
+    EXPECT_STREQ(reader->errtxt, c.message);
+  }
+
   SymbolPtr symbol = NewSymbol(-1, 0, c.input_mode);
-  EXPECT_EQ(Encode(symbol.get(), c.input), BC_ERROR_INVALID_DATA);
+  EXPECT_EQ(QR_CODE(symbol.get(), bytes.get(), static_cast<int32_t>(n)), BC_ERROR_INVALID_DATA);
   EXPECT_STREQ(symbol->errtxt, c.message);
   ExpectUntouchedAfterFailure(*symbol);
 }
 
+// Every mode but DATA_MODE reads UTF-8, unknown values included.
 INSTANTIATE_TEST_SUITE_P(
     Table, Invalid,
-    testing::Values(
-        InvalidCase{"EuroHasNoShiftJis", "\xE2\x82\xAC", UNICODE_MODE, "Invalid character in input data"},
-        InvalidCase{"EuroAfterText", "abc\xE2\x82\xAC", KANJI_MODE, "Invalid character in input data"},
-        InvalidCase{"FourByteSequence", "\xF0\x9F\x98\x80", UNICODE_MODE,
-                    "Unicode sequences of more than 3 bytes not supported"},
-        InvalidCase{"LeadByteFF", "a\xFF", GS1_MODE, "Unicode sequences of more than 3 bytes not supported"},
-        InvalidCase{"ContinuationByteFirst", "\x80", UNICODE_MODE, "Corrupt Unicode data"},
-        InvalidCase{"ContinuationByteAfterText", "ab\xBF", SJIS_MODE, "Corrupt Unicode data"},
-        InvalidCase{"OverlongC0", "\xC0\x80", UNICODE_MODE, "Overlong encoding not supported"},
-        InvalidCase{"OverlongC1", "\xC1\xBF", 9, "Overlong encoding not supported"},
-        InvalidCase{"SequenceCutOffByTheEnd", "ab\xE3\x81", UNICODE_MODE, "Corrupt Unicode data"},
-        // Malformed sequences never become other characters, in any mode that reads UTF-8.
-        InvalidCase{"AsciiAfterLeadByte", "\xC3\x41", GS1_MODE, "Corrupt Unicode data"},
-        InvalidCase{"OverlongLetter", "\xE0\x81\x81", KANJI_MODE, "Overlong encoding not supported"},
-        InvalidCase{"OverlongNul", "\xE0\x80\x80", SJIS_MODE, "Overlong encoding not supported"}),
+    testing::Values(InvalidCase{"EuroHasNoShiftJis", "\xE2\x82\xAC", UNICODE_MODE, kInvalidCharacter},
+                    InvalidCase{"EuroAfterText", "abc\xE2\x82\xAC", KANJI_MODE, kInvalidCharacter},
+                    InvalidCase{"FourByteSequence", "\xF0\x9F\x98\x80", UNICODE_MODE, kFourBytes},
+                    InvalidCase{"LeadByteFF", "a\xFF", GS1_MODE, kFourBytes},
+                    InvalidCase{"ContinuationByteFirst", "\x80", UNICODE_MODE, kCorrupt},
+                    InvalidCase{"ContinuationByteAfterText", "ab\xBF", SJIS_MODE, kCorrupt},
+                    InvalidCase{"OverlongC0", "\xC0\x80", UNICODE_MODE, kOverlong},
+                    InvalidCase{"OverlongC1", "\xC1\xBF", 9, kOverlong},
+                    InvalidCase{"SequenceCutOffByTheEnd", "ab\xE3\x81", UNICODE_MODE, kCorrupt},
+                    // Malformed sequences never become other characters.
+                    InvalidCase{"SecondByteAscii", "\xC3\x41", GS1_MODE, kCorrupt},
+                    InvalidCase{"SecondByteALeadByte", "\xC3\xC3\xC3\xA9", UNICODE_MODE, kCorrupt},
+                    InvalidCase{"SecondByteAboveBF", "\xDF\xC0", KANJI_MODE, kCorrupt},
+                    InvalidCase{"SecondOfThreeAscii", "\xE3\x41\x82", SJIS_MODE, kCorrupt},
+                    InvalidCase{"ThirdByteAscii", "\xE3\x81\x41", UNICODE_MODE, kCorrupt},
+                    InvalidCase{"ThirdByteFF", "\xEF\xBF\xFF", GS1_MODE, kCorrupt},
+                    InvalidCase{"AfterGoodText", "ok\xC3\xA9\xE3\x81\x82\xC3\x7F", UNICODE_MODE, kCorrupt},
+                    InvalidCase{"E0ThenAscii", "\xE0\x41\x41", KANJI_MODE, kCorrupt},
+                    InvalidCase{"OverlongNul", "\xE0\x80\x80", SJIS_MODE, kOverlong},
+                    InvalidCase{"OverlongLetter", "\xE0\x81\x81", KANJI_MODE, kOverlong},
+                    InvalidCase{"OverlongHighest", "\xE0\x9F\xBF", UNICODE_MODE, kOverlong},
+                    // The first byte out of place decides.
+                    InvalidCase{"OverlongWithBadThirdByte", "\xE0\x80\x41", GS1_MODE, kOverlong}),
     [](const testing::TestParamInfo<InvalidCase>& info) { return std::string(info.param.name); });
 
 // ---- The record after success -------------------------------------------------------------------
@@ -397,51 +431,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Surrogates are read; no Shift JIS code has them, which the encoder reports.
         Utf8Case{"AroundTheSurrogates", "\xED\x9F\xBF\xED\xA0\x80\xEE\x80\x80", {0xD7FF, 0xD800, 0xE000}}),
     [](const testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
-
-struct MalformedCase {
-  const char* name;
-  std::string input;
-  const char* message;
-};
-
-void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
-
-class Utf8Malformed : public testing::TestWithParam<MalformedCase> {};
-
-// The input sits at the end of its own heap block, so that a read past the count shows in the
-// sanitizer build.
-TEST_P(Utf8Malformed, FailsWithItsMessageAndKeepsTheByteCount) {
-  const MalformedCase& c = GetParam();
-  const size_t n = c.input.size();
-  std::unique_ptr<uint8_t[]> bytes(new uint8_t[n]);
-  std::memcpy(bytes.get(), c.input.data(), n);
-  std::vector<int32_t> values(n);
-  SymbolPtr symbol = NewSymbol();
-  int32_t length = static_cast<int32_t>(n);
-  EXPECT_EQ(UTF8TOUTF16(symbol.get(), bytes.get(), values.data(), &length), BC_ERROR_INVALID_DATA);
-  EXPECT_EQ(length, static_cast<int32_t>(n));
-  EXPECT_STREQ(symbol->errtxt, c.message);
-}
-
-constexpr const char* kCorrupt = "Corrupt Unicode data";
-constexpr const char* kOverlong = "Overlong encoding not supported";
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, Utf8Malformed,
-    testing::Values(MalformedCase{"SecondByteAscii", "\xC3\x41", kCorrupt},
-                    MalformedCase{"SecondByteALeadByte", "\xC3\xC3\xC3\xA9", kCorrupt},
-                    MalformedCase{"SecondByteAboveBF", "\xDF\xC0", kCorrupt},
-                    MalformedCase{"SecondOfThreeAscii", "\xE3\x41\x82", kCorrupt},
-                    MalformedCase{"ThirdByteAscii", "\xE3\x81\x41", kCorrupt},
-                    MalformedCase{"ThirdByteFF", "\xEF\xBF\xFF", kCorrupt},
-                    MalformedCase{"AfterGoodText", "ok\xC3\xA9\xE3\x81\x82\xC3\x7F", kCorrupt},
-                    MalformedCase{"E0ThenAscii", "\xE0\x41\x41", kCorrupt},
-                    MalformedCase{"OverlongNul", "\xE0\x80\x80", kOverlong},
-                    MalformedCase{"OverlongLetter", "\xE0\x81\x81", kOverlong},
-                    MalformedCase{"OverlongHighest", "\xE0\x9F\xBF", kOverlong},
-                    // The first byte out of place decides.
-                    MalformedCase{"OverlongWithBadThirdByte", "\xE0\x80\x41", kOverlong}),
-    [](const testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 TEST(Utf8ReaderFailure, KeepsTheByteCountAndTheValuesSoFar) {
   SymbolPtr symbol = NewSymbol();
