@@ -15,6 +15,11 @@
 
 namespace {
 
+constexpr const char* kCorrupt = "Corrupt Unicode data";
+constexpr const char* kOverlong = "Overlong encoding not supported";
+constexpr const char* kFourBytes = "Unicode sequences of more than 3 bytes not supported";
+constexpr const char* kInvalidCharacter = "Invalid character in input data";
+
 qrref::Reading ReadBack(const bc_symbol& symbol) { return qrref::Read(Matrix(symbol), symbol.width); }
 
 // The data codewords a symbol of this version and level must carry for these glyphs.
@@ -144,6 +149,43 @@ INSTANTIATE_TEST_SUITE_P(Table, TooLong,
                            return std::string(info.param.name);
                          });
 
+// ---- Input of any length ---------------------------------------------------------------------
+
+// A failed allocation anywhere in an encoding ends in ERROR_MEMORY with its message: the record
+// stays untouched, every block taken is given back (the coder's tables too) and no exception
+// reaches the caller. The allocations of a call fail one after the other until a call needs no more.
+TEST(QrCode, EveryFailedAllocationIsErrorMemory) {
+  if (!alloc_counter::Available()) GTEST_SKIP() << "the sanitizer's operator new cannot be made to fail";
+  struct Input {
+    std::string bytes;
+    int input_mode;
+  };
+  const Input inputs[] = {{"hello", DATA_MODE},
+                          {Repeat('q', 400), DATA_MODE},
+                          {"\xE3\x81\x82 2024", UNICODE_MODE},
+                          {"ABC%DEF[123%", GS1_MODE}};
+  for (const Input& input : inputs) {
+    SCOPED_TRACE(testing::Message() << "mode " << input.input_mode << ", " << input.bytes.size() << " bytes");
+    int64_t allowed = 0;
+    for (;; ++allowed) {
+      SymbolPtr symbol = NewSymbol(-1, 0, input.input_mode);
+      const AllocationMark before;
+      int32_t status;
+      {
+        const FailingAllocation failing(allowed);
+        status = Encode(symbol.get(), input.bytes);
+      }
+      EXPECT_TRUE(before.Balanced()) << "allocation " << allowed << " failed";
+      if (status == 0) break;
+      ASSERT_EQ(status, ERROR_MEMORY) << "allocation " << allowed << " failed";
+      EXPECT_STREQ(symbol->errtxt, "Insufficient memory");
+      ExpectUntouchedAfterFailure(*symbol);
+    }
+    // The input's arrays, the stream, the grid, the mask's and the coder's tables at least.
+    EXPECT_GE(allowed, 8);
+  }
+}
+
 // ---- Input modes -------------------------------------------------------------------------------
 
 struct ConversionCase {
@@ -184,11 +226,6 @@ INSTANTIATE_TEST_SUITE_P(
         ConversionCase{"UnknownModeReadsUtf8", "\xC3\xA9\xE3\x81\x82", 7, {0xE9, 0x82A0}},
         ConversionCase{"NegativeModeReadsUtf8", "\xC3\xA9", -1, {0xE9}}),
     [](const testing::TestParamInfo<ConversionCase>& info) { return std::string(info.param.name); });
-
-constexpr const char* kCorrupt = "Corrupt Unicode data";
-constexpr const char* kOverlong = "Overlong encoding not supported";
-constexpr const char* kFourBytes = "Unicode sequences of more than 3 bytes not supported";
-constexpr const char* kInvalidCharacter = "Invalid character in input data";
 
 struct InvalidCase {
   const char* name;
