@@ -151,6 +151,108 @@ INSTANTIATE_TEST_SUITE_P(Table, TooLong,
 
 // ---- Input of any length ---------------------------------------------------------------------
 
+// The largest run of one character that fits version 40 at L in each mode that reads UTF-8, and
+// one character more. GS1's 4-bit indicator costs the digits and the letters a character.
+struct CapacityCase {
+  const char* name;
+  int input_mode;
+  const char* character;  // UTF-8
+  int32_t glyph;
+  int32_t count;
+  int status;
+};
+
+void PrintTo(const CapacityCase& c, std::ostream* os) { *os << c.name; }
+
+class Capacity : public testing::TestWithParam<CapacityCase> {};
+
+TEST_P(Capacity, FitsVersion40OrIsTooLong) {
+  const CapacityCase& c = GetParam();
+  std::string input;
+  for (int32_t i = 0; i < c.count; ++i) input += c.character;
+  SymbolPtr symbol = NewSymbol(-1, 0, c.input_mode);
+  ASSERT_EQ(Encode(symbol.get(), input), c.status) << symbol->errtxt;
+  if (c.status != 0) {
+    EXPECT_STREQ(symbol->errtxt, "Input too long for selected error correction level");
+    ExpectUntouchedAfterFailure(*symbol);
+    return;
+  }
+  EXPECT_EQ(symbol->width, 177);
+  const auto reading = ReadBack(*symbol);
+  EXPECT_EQ(reading.level, qrref::kL);
+  EXPECT_TRUE(reading.blocks_valid);
+  const std::vector<int32_t> glyphs(c.count, c.glyph);
+  EXPECT_EQ(reading.data, ExpectedData(glyphs, c.input_mode == GS1_MODE, 40, qrref::kL));
+}
+
+constexpr const char* kHiragana = "\xE3\x81\x82";  // U+3042, Shift JIS 0x82A0
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Capacity,
+    testing::Values(CapacityCase{"UnicodeDigits7089", UNICODE_MODE, "7", '7', 7089, 0},
+                    CapacityCase{"UnicodeDigits7090", UNICODE_MODE, "7", '7', 7090, ERROR_TOO_LONG},
+                    CapacityCase{"UnicodeLetters4296", UNICODE_MODE, "Z", 'Z', 4296, 0},
+                    CapacityCase{"UnicodeLetters4297", UNICODE_MODE, "Z", 'Z', 4297, ERROR_TOO_LONG},
+                    CapacityCase{"UnicodeBytes2953", UNICODE_MODE, "q", 'q', 2953, 0},
+                    CapacityCase{"UnicodeBytes2954", UNICODE_MODE, "q", 'q', 2954, ERROR_TOO_LONG},
+                    CapacityCase{"UnicodeKanji1817", UNICODE_MODE, kHiragana, 0x82A0, 1817, 0},
+                    CapacityCase{"UnicodeKanji1818", UNICODE_MODE, kHiragana, 0x82A0, 1818, ERROR_TOO_LONG},
+                    CapacityCase{"Gs1Digits7087", GS1_MODE, "7", '7', 7087, 0},
+                    CapacityCase{"Gs1Digits7088", GS1_MODE, "7", '7', 7088, ERROR_TOO_LONG},
+                    CapacityCase{"Gs1Letters4295", GS1_MODE, "Z", 'Z', 4295, 0},
+                    CapacityCase{"Gs1Letters4296", GS1_MODE, "Z", 'Z', 4296, ERROR_TOO_LONG},
+                    CapacityCase{"Gs1Bytes2953", GS1_MODE, "q", 'q', 2953, 0},
+                    CapacityCase{"Gs1Bytes2954", GS1_MODE, "q", 'q', 2954, ERROR_TOO_LONG},
+                    CapacityCase{"Gs1Kanji1817", GS1_MODE, kHiragana, 0x82A0, 1817, 0},
+                    CapacityCase{"Gs1Kanji1818", GS1_MODE, kHiragana, 0x82A0, 1818, ERROR_TOO_LONG},
+                    CapacityCase{"KanjiModeDigits7089", KANJI_MODE, "7", '7', 7089, 0},
+                    CapacityCase{"KanjiModeKanji1818", KANJI_MODE, kHiragana, 0x82A0, 1818, ERROR_TOO_LONG},
+                    CapacityCase{"SjisModeKanji1817", SJIS_MODE, kHiragana, 0x82A0, 1817, 0},
+                    CapacityCase{"SjisModeDigits7090", SJIS_MODE, "7", '7', 7090, ERROR_TOO_LONG}),
+    [](const testing::TestParamInfo<CapacityCase>& info) { return std::string(info.param.name); });
+
+// Two million characters far past every capacity, each a byte or a Kanji in a segment of its own
+// (the costliest text a byte: 57 bits for "a" and U+03B1). Such an input is too long in every mode
+// that reads UTF-8, unless a character of it cannot be read or has no Shift JIS code: that is
+// reported first, wherever it stands, and the whole text is read before any character is looked up.
+struct HugeCase {
+  const char* name;
+  const char* head;
+  const char* tail;
+  int status;
+  const char* message;
+};
+
+void PrintTo(const HugeCase& c, std::ostream* os) { *os << c.name; }
+
+class HugeInput : public testing::TestWithParam<HugeCase> {};
+
+TEST_P(HugeInput, FailsWithItsStatus) {
+  const HugeCase& c = GetParam();
+  constexpr int32_t kPairs = 1'000'000;
+  std::string input = c.head;
+  input.reserve(input.size() + 3 * static_cast<size_t>(kPairs) + 4);
+  for (int32_t i = 0; i < kPairs; ++i) input += "a\xCE\xB1";
+  input += c.tail;
+  for (int mode : {UNICODE_MODE, GS1_MODE, SJIS_MODE}) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode);
+    SymbolPtr symbol = NewSymbol(-1, 0, mode);
+    EXPECT_EQ(Encode(symbol.get(), input), c.status);
+    EXPECT_STREQ(symbol->errtxt, c.message);
+    ExpectUntouchedAfterFailure(*symbol);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HugeInput,
+    testing::Values(
+        HugeCase{"TooLong", "", "", ERROR_TOO_LONG, "Input too long for selected error correction level"},
+        HugeCase{"CorruptAtTheEnd", "", "\x80", BC_ERROR_INVALID_DATA, kCorrupt},
+        HugeCase{"FourBytesAtTheEnd", "", "\xF0\x9F\x98\x80", BC_ERROR_INVALID_DATA, kFourBytes},
+        HugeCase{"NoShiftJisAtTheEnd", "", "\xE2\x82\xAC", BC_ERROR_INVALID_DATA, kInvalidCharacter},
+        HugeCase{"NoShiftJisFirstCorruptLast", "\xE2\x82\xAC", "\xC3", BC_ERROR_INVALID_DATA, kCorrupt}),
+    [](const testing::TestParamInfo<HugeCase>& info) { return std::string(info.param.name); });
+
 // A failed allocation anywhere in an encoding ends in ERROR_MEMORY with its message: the record
 // stays untouched, every block taken is given back (the coder's tables too) and no exception
 // reaches the caller. The allocations of a call fail one after the other until a call needs no more.
