@@ -6,10 +6,12 @@
 // values around and far beyond it (see choose).
 //
 // Every run checks what holds for any input: the status is 0, ERROR_TOO_LONG or
-// BC_ERROR_INVALID_DATA; a symbol has the size of a version with its fixed patterns, format and
-// version information in place, nothing outside it, and (when built with zxing-cpp) reads back
-// as the input; a failure carries its exact message and leaves the record otherwise as it was.
-// A violated check names itself on stderr and traps.
+// BC_ERROR_INVALID_DATA (never ERROR_MEMORY: an input of -max_len bytes needs little memory, and
+// under the sanitizers a failed allocation ends the run as out of memory instead of throwing); a
+// symbol has the size of a version with its fixed patterns, format and version information in
+// place, nothing outside it, and (when built with zxing-cpp) reads back as the input; a failure
+// carries its exact message and leaves the record otherwise as it was. A violated check names
+// itself on stderr and traps.
 #include <algorithm>
 #include <climits>
 #include <cstddef>

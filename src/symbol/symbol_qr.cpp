@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 #include <vector>
 
 #include "symbol_helper.h"
+#include "symbol_reedsolomon.h"
 #include "symbol_sjis.h"
 
 namespace {
@@ -14,6 +16,7 @@ namespace {
 constexpr int32_t MAX_VERSION = 40;
 constexpr int32_t MAX_DIGITS = 7089;  // the numeric capacity of version 40 at level L
 constexpr char TOO_LONG[] = "Input too long for selected error correction level";
+constexpr char OUT_OF_MEMORY[] = "Insufficient memory";
 
 const int32_t* data_codewords(int32_t level) {
   switch (level) {
@@ -55,7 +58,7 @@ int32_t convert_input(bc_symbol* symbol, const uint8_t* source, int32_t& length,
     std::copy(source, source + length, jisdata);
     return 0;
   }
-  std::vector<int32_t> UTFDATA(length + 1);
+  std::vector<int32_t> UTFDATA(static_cast<size_t>(length) + 1);
   if (const int32_t status = UTF8TOUTF16(symbol, source, UTFDATA.data(), &length)) return status;
   for (int32_t i = 0; i < length; i++) {
     const int32_t code_point = UTFDATA[i];
@@ -131,17 +134,17 @@ void copy_to_matrix(bc_symbol* symbol, const std::vector<uint8_t>& grid, int32_t
   }
 }
 
-}  // namespace
-
-int32_t QR_CODE(bc_symbol* SYMBOL, const uint8_t* SOURCE, int32_t LENGTH) {
+// QR_CODE's stages; they may throw std::bad_alloc, and only that.
+int32_t encode(bc_symbol* SYMBOL, const uint8_t* SOURCE, int32_t LENGTH) {
   // A negative count is the caller's fault; it is refused before anything is read or sized.
   if (LENGTH < 0) return fail(SYMBOL, BC_ERROR_INVALID_DATA, "Negative length of input data");
   // No glyph costs less than a digit's 10/3 bits, and 7,089 digits fill version 40 at L: a longer
   // byte string is too long whatever it holds, so it is refused before any working array is sized.
   if (SYMBOL->input_mode == DATA_MODE && LENGTH > MAX_DIGITS) return fail(SYMBOL, ERROR_TOO_LONG, TOO_LONG);
   const bool GS1 = SYMBOL->input_mode == GS1_MODE;
-  std::vector<int32_t> JISDATA(LENGTH + 1);
-  std::vector<char> MODE(LENGTH + 1);
+  // Sized in size_t: LENGTH may be INT32_MAX.
+  std::vector<int32_t> JISDATA(static_cast<size_t>(LENGTH) + 1);
+  std::vector<char> MODE(static_cast<size_t>(LENGTH) + 1);
 
   int32_t length = LENGTH;
   int32_t percent_signs = 0;
@@ -179,4 +182,17 @@ int32_t QR_CODE(bc_symbol* SYMBOL, const uint8_t* SOURCE, int32_t LENGTH) {
 
   copy_to_matrix(SYMBOL, GRID, SIZE);
   return 0;
+}
+
+}  // namespace
+
+// The working arrays grow with the input, so a long one may find no memory; the caller is promised
+// a status, never an exception. Nothing is written into the record before the last allocation.
+int32_t QR_CODE(bc_symbol* SYMBOL, const uint8_t* SOURCE, int32_t LENGTH) {
+  try {
+    return encode(SYMBOL, SOURCE, LENGTH);
+  } catch (const std::bad_alloc&) {
+    RS_FREE();  // the tables of a block that was cut short
+    return fail(SYMBOL, ERROR_MEMORY, OUT_OF_MEMORY);
+  }
 }

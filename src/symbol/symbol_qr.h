@@ -11,8 +11,9 @@ inline constexpr int32_t LEVEL_M = 2;
 inline constexpr int32_t LEVEL_Q = 3;
 inline constexpr int32_t LEVEL_H = 4;
 
-// Encodes LENGTH bytes into a fresh record. Returns 0, ERROR_TOO_LONG or BC_ERROR_INVALID_DATA
-// (with the message in errtxt; a negative LENGTH is invalid data).
+// Encodes LENGTH bytes into a fresh record. Returns 0, ERROR_TOO_LONG, BC_ERROR_INVALID_DATA or,
+// when the working arrays find no memory, ERROR_MEMORY (with the message in errtxt; a negative
+// LENGTH is invalid data). Throws nothing.
 // Threads: encodings of different records may run on different threads at once (the encoder
 // shares no mutable state between threads); one record must not be used by two threads at once.
 int32_t QR_CODE(bc_symbol* SYMBOL, const uint8_t* SOURCE, int32_t LENGTH);

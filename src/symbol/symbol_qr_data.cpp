@@ -1,6 +1,7 @@
 // Data encoding: mode letters, the length estimate and the segmented bit stream.
 #include <algorithm>
 #include <bit>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -206,9 +207,11 @@ void DEFINE_MODE(char* MODE, const int32_t* JISDATA, int32_t LENGTH, bool GS1) {
 }
 
 // Headers are costed at the widest count fields (versions 27 to 40), so the estimate
-// never falls short of the stream of any version.
+// never falls short of the stream of any version. The sum is taken in 64 bits: tens of millions
+// of glyphs pass what 32 bits hold, and a wrapped sum would seem to fit a small symbol. Past that
+// it stays at the largest 32-bit value, far beyond every capacity.
 int32_t ESTIMATE_BINARY_LENGTH(const char* MODE, int32_t LENGTH, bool GS1) {
-  int32_t bits = GS1 ? 4 : 0;
+  int64_t bits = GS1 ? 4 : 0;
   char current = '\0';
   int32_t in_run = 0;
   for (int32_t i = 0; i < LENGTH; i++) {
@@ -226,7 +229,7 @@ int32_t ESTIMATE_BINARY_LENGTH(const char* MODE, int32_t LENGTH, bool GS1) {
     }
     in_run++;
   }
-  return bits;
+  return static_cast<int32_t>(std::min<int64_t>(bits, INT32_MAX));
 }
 
 void QR_BSCAN(char* BINARY, int32_t DATA, int32_t H) {

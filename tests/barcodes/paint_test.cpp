@@ -51,7 +51,9 @@ TEST_P(SymbolPicture, PaintedInPlaceClippedAndReadable) {
   EXPECT_EQ(place.left, c.left);
   EXPECT_EQ(place.top, c.top);
   EXPECT_TRUE(ShowsPicture(screen, qr.Symbol(), place, 4, colours));
-  if (place.factor >= 3) EXPECT_EQ(DecodeQr(screen), text);
+  if (place.factor >= 3) {
+    EXPECT_EQ(DecodeQr(screen), text);
+  }
 
   // A second paint draws the same rendering again.
   TBitmap again;
@@ -87,7 +89,9 @@ TEST(Painting, LargestSymbol) {
     PaintToBitmap(qr, screen);
     const TPlacement place = PlaceSquare(side, side, 177, 4);
     EXPECT_TRUE(ShowsPicture(screen, qr.Symbol(), place, 4, colours)) << side;
-    if (place.factor >= 3) EXPECT_EQ(DecodeQr(screen), text);
+    if (place.factor >= 3) {
+      EXPECT_EQ(DecodeQr(screen), text);
+    }
   }
 }
 

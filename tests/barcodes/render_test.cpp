@@ -36,7 +36,9 @@ TEST_P(SquareGeometry, ModulesMarginAndPicture) {
   ASSERT_NE(s->rendered, nullptr);
   EXPECT_EQ(s->rendered->exact_width, static_cast<float>(c.picture));
   EXPECT_EQ(s->rendered->exact_height, static_cast<float>(c.picture));
-  if (c.scale == 0) EXPECT_EQ(qr.CalcFactor(c.width, c.height), c.factor);
+  if (c.scale == 0) {
+    EXPECT_EQ(qr.CalcFactor(c.width, c.height), c.factor);
+  }
 
   // Every rectangle is a run of dark modules, factor pixels high, starting at the margin.
   int32_t darkModules = 0;
@@ -49,7 +51,9 @@ TEST_P(SquareGeometry, ModulesMarginAndPicture) {
     EXPECT_EQ(static_cast<int32_t>(l.width), run * c.factor);
     EXPECT_EQ(l.length, static_cast<float>(c.factor));
     for (int32_t i = 0; i < run; ++i) EXPECT_TRUE(MODULE_IS_SET(s, row, column + i));
-    if (column + run < c.modules) EXPECT_FALSE(MODULE_IS_SET(s, row, column + run));
+    if (column + run < c.modules) {
+      EXPECT_FALSE(MODULE_IS_SET(s, row, column + run));
+    }
     darkModules += run;
   }
   int32_t expectedDark = 0;

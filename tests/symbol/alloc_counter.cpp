@@ -14,7 +14,9 @@
 
 namespace {
 std::atomic<int64_t> live_blocks{0};
-}
+// Successful allocations left before the one that fails; negative when none is to fail.
+std::atomic<int64_t> allowed_before_failure{-1};
+}  // namespace
 
 namespace alloc_counter {
 #ifdef SYMBOL_TESTS_ASAN
@@ -23,11 +25,19 @@ bool Available() { return false; }
 bool Available() { return true; }
 #endif
 int64_t Live() { return live_blocks.load(); }
+void FailAfter(int64_t allowed) { allowed_before_failure.store(allowed < 0 ? -1 : allowed); }
 }  // namespace alloc_counter
 
 #ifndef SYMBOL_TESTS_ASAN
 
+namespace {
+bool this_allocation_fails() {
+  return allowed_before_failure.load() >= 0 && allowed_before_failure.fetch_sub(1) == 0;
+}
+}  // namespace
+
 void* operator new(std::size_t size) {
+  if (this_allocation_fails()) throw std::bad_alloc();
   void* block = std::malloc(size == 0 ? 1 : size);
   if (block == nullptr) throw std::bad_alloc();
   ++live_blocks;

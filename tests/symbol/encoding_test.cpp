@@ -126,6 +126,18 @@ INSTANTIATE_TEST_SUITE_P(
                         "KanjiIsNeverMerged", {'1', 0x935F, 'a'}, false, "BKB", 20 + 8 + 16 + 13 + 20 + 8}),
     [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
 
+// A byte and a Kanji in turn start a segment at every glyph: 28 + 29 bits a pair. 37,675,151
+// pairs are still counted exactly, the GS1 indicator included; one pair more is past what 32 bits
+// hold, and the estimate stays at the largest value instead of wrapping to a small one that a small
+// symbol would seem to hold.
+TEST(Estimate, ExactUpTo32BitsThenSaturated) {
+  constexpr int32_t kPairs = 37'675'152;
+  std::string mode(2 * kPairs, 'B');
+  for (size_t i = 1; i < mode.size(); i += 2) mode[i] = 'K';
+  EXPECT_EQ(ESTIMATE_BINARY_LENGTH(mode.c_str(), 2 * (kPairs - 1), true), 2'147'483'611);
+  EXPECT_EQ(ESTIMATE_BINARY_LENGTH(mode.c_str(), 2 * kPairs, false), INT32_MAX);
+}
+
 TEST(InAlpha, AcceptsExactlyTheFortyFiveCharactersByTheLowByte) {
   const std::string table = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
   for (int32_t glyph = 0; glyph < 256; ++glyph)

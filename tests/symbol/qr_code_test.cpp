@@ -15,6 +15,11 @@
 
 namespace {
 
+constexpr const char* kCorrupt = "Corrupt Unicode data";
+constexpr const char* kOverlong = "Overlong encoding not supported";
+constexpr const char* kFourBytes = "Unicode sequences of more than 3 bytes not supported";
+constexpr const char* kInvalidCharacter = "Invalid character in input data";
+
 qrref::Reading ReadBack(const bc_symbol& symbol) { return qrref::Read(Matrix(symbol), symbol.width); }
 
 // The data codewords a symbol of this version and level must carry for these glyphs.
@@ -144,6 +149,145 @@ INSTANTIATE_TEST_SUITE_P(Table, TooLong,
                            return std::string(info.param.name);
                          });
 
+// ---- Input of any length ---------------------------------------------------------------------
+
+// The largest run of one character that fits version 40 at L in each mode that reads UTF-8, and
+// one character more. GS1's 4-bit indicator costs the digits and the letters a character.
+struct CapacityCase {
+  const char* name;
+  int input_mode;
+  const char* character;  // UTF-8
+  int32_t glyph;
+  int32_t count;
+  int status;
+};
+
+void PrintTo(const CapacityCase& c, std::ostream* os) { *os << c.name; }
+
+class Capacity : public testing::TestWithParam<CapacityCase> {};
+
+TEST_P(Capacity, FitsVersion40OrIsTooLong) {
+  const CapacityCase& c = GetParam();
+  std::string input;
+  for (int32_t i = 0; i < c.count; ++i) input += c.character;
+  SymbolPtr symbol = NewSymbol(-1, 0, c.input_mode);
+  ASSERT_EQ(Encode(symbol.get(), input), c.status) << symbol->errtxt;
+  if (c.status != 0) {
+    EXPECT_STREQ(symbol->errtxt, "Input too long for selected error correction level");
+    ExpectUntouchedAfterFailure(*symbol);
+    return;
+  }
+  EXPECT_EQ(symbol->width, 177);
+  const auto reading = ReadBack(*symbol);
+  EXPECT_EQ(reading.level, qrref::kL);
+  EXPECT_TRUE(reading.blocks_valid);
+  const std::vector<int32_t> glyphs(c.count, c.glyph);
+  EXPECT_EQ(reading.data, ExpectedData(glyphs, c.input_mode == GS1_MODE, 40, qrref::kL));
+}
+
+constexpr const char* kHiragana = "\xE3\x81\x82";  // U+3042, Shift JIS 0x82A0
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Capacity,
+    testing::Values(CapacityCase{"UnicodeDigits7089", UNICODE_MODE, "7", '7', 7089, 0},
+                    CapacityCase{"UnicodeDigits7090", UNICODE_MODE, "7", '7', 7090, ERROR_TOO_LONG},
+                    CapacityCase{"UnicodeLetters4296", UNICODE_MODE, "Z", 'Z', 4296, 0},
+                    CapacityCase{"UnicodeLetters4297", UNICODE_MODE, "Z", 'Z', 4297, ERROR_TOO_LONG},
+                    CapacityCase{"UnicodeBytes2953", UNICODE_MODE, "q", 'q', 2953, 0},
+                    CapacityCase{"UnicodeBytes2954", UNICODE_MODE, "q", 'q', 2954, ERROR_TOO_LONG},
+                    CapacityCase{"UnicodeKanji1817", UNICODE_MODE, kHiragana, 0x82A0, 1817, 0},
+                    CapacityCase{"UnicodeKanji1818", UNICODE_MODE, kHiragana, 0x82A0, 1818, ERROR_TOO_LONG},
+                    CapacityCase{"Gs1Digits7087", GS1_MODE, "7", '7', 7087, 0},
+                    CapacityCase{"Gs1Digits7088", GS1_MODE, "7", '7', 7088, ERROR_TOO_LONG},
+                    CapacityCase{"Gs1Letters4295", GS1_MODE, "Z", 'Z', 4295, 0},
+                    CapacityCase{"Gs1Letters4296", GS1_MODE, "Z", 'Z', 4296, ERROR_TOO_LONG},
+                    CapacityCase{"Gs1Bytes2953", GS1_MODE, "q", 'q', 2953, 0},
+                    CapacityCase{"Gs1Bytes2954", GS1_MODE, "q", 'q', 2954, ERROR_TOO_LONG},
+                    CapacityCase{"Gs1Kanji1817", GS1_MODE, kHiragana, 0x82A0, 1817, 0},
+                    CapacityCase{"Gs1Kanji1818", GS1_MODE, kHiragana, 0x82A0, 1818, ERROR_TOO_LONG},
+                    CapacityCase{"KanjiModeDigits7089", KANJI_MODE, "7", '7', 7089, 0},
+                    CapacityCase{"KanjiModeKanji1818", KANJI_MODE, kHiragana, 0x82A0, 1818, ERROR_TOO_LONG},
+                    CapacityCase{"SjisModeKanji1817", SJIS_MODE, kHiragana, 0x82A0, 1817, 0},
+                    CapacityCase{"SjisModeDigits7090", SJIS_MODE, "7", '7', 7090, ERROR_TOO_LONG}),
+    [](const testing::TestParamInfo<CapacityCase>& info) { return std::string(info.param.name); });
+
+// Two million characters far past every capacity, each a byte or a Kanji in a segment of its own
+// (the costliest text a byte: 57 bits for "a" and U+03B1). Such an input is too long in every mode
+// that reads UTF-8, unless a character of it cannot be read or has no Shift JIS code: that is
+// reported first, wherever it stands, and the whole text is read before any character is looked up.
+struct HugeCase {
+  const char* name;
+  const char* head;
+  const char* tail;
+  int status;
+  const char* message;
+};
+
+void PrintTo(const HugeCase& c, std::ostream* os) { *os << c.name; }
+
+class HugeInput : public testing::TestWithParam<HugeCase> {};
+
+TEST_P(HugeInput, FailsWithItsStatus) {
+  const HugeCase& c = GetParam();
+  constexpr int32_t kPairs = 1'000'000;
+  std::string input = c.head;
+  input.reserve(input.size() + 3 * static_cast<size_t>(kPairs) + 4);
+  for (int32_t i = 0; i < kPairs; ++i) input += "a\xCE\xB1";
+  input += c.tail;
+  for (int mode : {UNICODE_MODE, GS1_MODE, SJIS_MODE}) {
+    SCOPED_TRACE(testing::Message() << "mode " << mode);
+    SymbolPtr symbol = NewSymbol(-1, 0, mode);
+    EXPECT_EQ(Encode(symbol.get(), input), c.status);
+    EXPECT_STREQ(symbol->errtxt, c.message);
+    ExpectUntouchedAfterFailure(*symbol);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, HugeInput,
+    testing::Values(
+        HugeCase{"TooLong", "", "", ERROR_TOO_LONG, "Input too long for selected error correction level"},
+        HugeCase{"CorruptAtTheEnd", "", "\x80", BC_ERROR_INVALID_DATA, kCorrupt},
+        HugeCase{"FourBytesAtTheEnd", "", "\xF0\x9F\x98\x80", BC_ERROR_INVALID_DATA, kFourBytes},
+        HugeCase{"NoShiftJisAtTheEnd", "", "\xE2\x82\xAC", BC_ERROR_INVALID_DATA, kInvalidCharacter},
+        HugeCase{"NoShiftJisFirstCorruptLast", "\xE2\x82\xAC", "\xC3", BC_ERROR_INVALID_DATA, kCorrupt}),
+    [](const testing::TestParamInfo<HugeCase>& info) { return std::string(info.param.name); });
+
+// A failed allocation anywhere in an encoding ends in ERROR_MEMORY with its message: the record
+// stays untouched, every block taken is given back (the coder's tables too) and no exception
+// reaches the caller. The allocations of a call fail one after the other until a call needs no more.
+TEST(QrCode, EveryFailedAllocationIsErrorMemory) {
+  if (!alloc_counter::Available()) GTEST_SKIP() << "the sanitizer's operator new cannot be made to fail";
+  struct Input {
+    std::string bytes;
+    int input_mode;
+  };
+  const Input inputs[] = {{"hello", DATA_MODE},
+                          {Repeat('q', 400), DATA_MODE},
+                          {"\xE3\x81\x82 2024", UNICODE_MODE},
+                          {"ABC%DEF[123%", GS1_MODE}};
+  for (const Input& input : inputs) {
+    SCOPED_TRACE(testing::Message() << "mode " << input.input_mode << ", " << input.bytes.size() << " bytes");
+    int64_t allowed = 0;
+    for (;; ++allowed) {
+      SymbolPtr symbol = NewSymbol(-1, 0, input.input_mode);
+      const AllocationMark before;
+      int32_t status;
+      {
+        const FailingAllocation failing(allowed);
+        status = Encode(symbol.get(), input.bytes);
+      }
+      EXPECT_TRUE(before.Balanced()) << "allocation " << allowed << " failed";
+      if (status == 0) break;
+      ASSERT_EQ(status, ERROR_MEMORY) << "allocation " << allowed << " failed";
+      EXPECT_STREQ(symbol->errtxt, "Insufficient memory");
+      ExpectUntouchedAfterFailure(*symbol);
+    }
+    // The input's arrays, the stream, the grid, the mask's and the coder's tables at least.
+    EXPECT_GE(allowed, 8);
+  }
+}
+
 // ---- Input modes -------------------------------------------------------------------------------
 
 struct ConversionCase {
@@ -196,31 +340,60 @@ void PrintTo(const InvalidCase& c, std::ostream* os) { *os << c.name; }
 
 class Invalid : public testing::TestWithParam<InvalidCase> {};
 
+// The UTF-8 reader fails with the message and keeps the byte count, unless the text is well formed
+// and only a character of it has no Shift JIS code; the encoder fails with the same message either
+// way. The input sits at the end of its own heap block, so that a read past the count shows in the
+// sanitizer build.
 TEST_P(Invalid, FailsWithItsMessage) {
   const InvalidCase& c = GetParam();
+  const size_t n = c.input.size();
+  std::unique_ptr<uint8_t[]> bytes(new uint8_t[n]);
+  std::memcpy(bytes.get(), c.input.data(), n);
+
+  SymbolPtr reader = NewSymbol();
+  std::vector<int32_t> values(n);
+  int32_t length = static_cast<int32_t>(n);
+  const int32_t read = UTF8TOUTF16(reader.get(), bytes.get(), values.data(), &length);
+  if (std::strcmp(c.message, kInvalidCharacter) == 0) {
+    EXPECT_EQ(read, 0) << "well-formed UTF-8";
+  } else {
+    EXPECT_EQ(read, BC_ERROR_INVALID_DATA);
+    EXPECT_EQ(length, static_cast<int32_t>(n));
+    EXPECT_STREQ(reader->errtxt, c.message);
+  }
+
   SymbolPtr symbol = NewSymbol(-1, 0, c.input_mode);
-  EXPECT_EQ(Encode(symbol.get(), c.input), BC_ERROR_INVALID_DATA);
+  EXPECT_EQ(QR_CODE(symbol.get(), bytes.get(), static_cast<int32_t>(n)), BC_ERROR_INVALID_DATA);
   EXPECT_STREQ(symbol->errtxt, c.message);
   ExpectUntouchedAfterFailure(*symbol);
 }
 
+// Every mode but DATA_MODE reads UTF-8, unknown values included.
 INSTANTIATE_TEST_SUITE_P(
     Table, Invalid,
-    testing::Values(
-        InvalidCase{"EuroHasNoShiftJis", "\xE2\x82\xAC", UNICODE_MODE, "Invalid character in input data"},
-        InvalidCase{"EuroAfterText", "abc\xE2\x82\xAC", KANJI_MODE, "Invalid character in input data"},
-        InvalidCase{"FourByteSequence", "\xF0\x9F\x98\x80", UNICODE_MODE,
-                    "Unicode sequences of more than 3 bytes not supported"},
-        InvalidCase{"LeadByteFF", "a\xFF", GS1_MODE, "Unicode sequences of more than 3 bytes not supported"},
-        InvalidCase{"ContinuationByteFirst", "\x80", UNICODE_MODE, "Corrupt Unicode data"},
-        InvalidCase{"ContinuationByteAfterText", "ab\xBF", SJIS_MODE, "Corrupt Unicode data"},
-        InvalidCase{"OverlongC0", "\xC0\x80", UNICODE_MODE, "Overlong encoding not supported"},
-        InvalidCase{"OverlongC1", "\xC1\xBF", 9, "Overlong encoding not supported"},
-        InvalidCase{"SequenceCutOffByTheEnd", "ab\xE3\x81", UNICODE_MODE, "Corrupt Unicode data"},
-        // Malformed sequences never become other characters, in any mode that reads UTF-8.
-        InvalidCase{"AsciiAfterLeadByte", "\xC3\x41", GS1_MODE, "Corrupt Unicode data"},
-        InvalidCase{"OverlongLetter", "\xE0\x81\x81", KANJI_MODE, "Overlong encoding not supported"},
-        InvalidCase{"OverlongNul", "\xE0\x80\x80", SJIS_MODE, "Overlong encoding not supported"}),
+    testing::Values(InvalidCase{"EuroHasNoShiftJis", "\xE2\x82\xAC", UNICODE_MODE, kInvalidCharacter},
+                    InvalidCase{"EuroAfterText", "abc\xE2\x82\xAC", KANJI_MODE, kInvalidCharacter},
+                    InvalidCase{"FourByteSequence", "\xF0\x9F\x98\x80", UNICODE_MODE, kFourBytes},
+                    InvalidCase{"LeadByteFF", "a\xFF", GS1_MODE, kFourBytes},
+                    InvalidCase{"ContinuationByteFirst", "\x80", UNICODE_MODE, kCorrupt},
+                    InvalidCase{"ContinuationByteAfterText", "ab\xBF", SJIS_MODE, kCorrupt},
+                    InvalidCase{"OverlongC0", "\xC0\x80", UNICODE_MODE, kOverlong},
+                    InvalidCase{"OverlongC1", "\xC1\xBF", 9, kOverlong},
+                    InvalidCase{"SequenceCutOffByTheEnd", "ab\xE3\x81", UNICODE_MODE, kCorrupt},
+                    // Malformed sequences never become other characters.
+                    InvalidCase{"SecondByteAscii", "\xC3\x41", GS1_MODE, kCorrupt},
+                    InvalidCase{"SecondByteALeadByte", "\xC3\xC3\xC3\xA9", UNICODE_MODE, kCorrupt},
+                    InvalidCase{"SecondByteAboveBF", "\xDF\xC0", KANJI_MODE, kCorrupt},
+                    InvalidCase{"SecondOfThreeAscii", "\xE3\x41\x82", SJIS_MODE, kCorrupt},
+                    InvalidCase{"ThirdByteAscii", "\xE3\x81\x41", UNICODE_MODE, kCorrupt},
+                    InvalidCase{"ThirdByteFF", "\xEF\xBF\xFF", GS1_MODE, kCorrupt},
+                    InvalidCase{"AfterGoodText", "ok\xC3\xA9\xE3\x81\x82\xC3\x7F", UNICODE_MODE, kCorrupt},
+                    InvalidCase{"E0ThenAscii", "\xE0\x41\x41", KANJI_MODE, kCorrupt},
+                    InvalidCase{"OverlongNul", "\xE0\x80\x80", SJIS_MODE, kOverlong},
+                    InvalidCase{"OverlongLetter", "\xE0\x81\x81", KANJI_MODE, kOverlong},
+                    InvalidCase{"OverlongHighest", "\xE0\x9F\xBF", UNICODE_MODE, kOverlong},
+                    // The first byte out of place decides.
+                    InvalidCase{"OverlongWithBadThirdByte", "\xE0\x80\x41", GS1_MODE, kOverlong}),
     [](const testing::TestParamInfo<InvalidCase>& info) { return std::string(info.param.name); });
 
 // ---- The record after success -------------------------------------------------------------------
@@ -397,51 +570,6 @@ INSTANTIATE_TEST_SUITE_P(
         // Surrogates are read; no Shift JIS code has them, which the encoder reports.
         Utf8Case{"AroundTheSurrogates", "\xED\x9F\xBF\xED\xA0\x80\xEE\x80\x80", {0xD7FF, 0xD800, 0xE000}}),
     [](const testing::TestParamInfo<Utf8Case>& info) { return std::string(info.param.name); });
-
-struct MalformedCase {
-  const char* name;
-  std::string input;
-  const char* message;
-};
-
-void PrintTo(const MalformedCase& c, std::ostream* os) { *os << c.name; }
-
-class Utf8Malformed : public testing::TestWithParam<MalformedCase> {};
-
-// The input sits at the end of its own heap block, so that a read past the count shows in the
-// sanitizer build.
-TEST_P(Utf8Malformed, FailsWithItsMessageAndKeepsTheByteCount) {
-  const MalformedCase& c = GetParam();
-  const size_t n = c.input.size();
-  std::unique_ptr<uint8_t[]> bytes(new uint8_t[n]);
-  std::memcpy(bytes.get(), c.input.data(), n);
-  std::vector<int32_t> values(n);
-  SymbolPtr symbol = NewSymbol();
-  int32_t length = static_cast<int32_t>(n);
-  EXPECT_EQ(UTF8TOUTF16(symbol.get(), bytes.get(), values.data(), &length), BC_ERROR_INVALID_DATA);
-  EXPECT_EQ(length, static_cast<int32_t>(n));
-  EXPECT_STREQ(symbol->errtxt, c.message);
-}
-
-constexpr const char* kCorrupt = "Corrupt Unicode data";
-constexpr const char* kOverlong = "Overlong encoding not supported";
-
-INSTANTIATE_TEST_SUITE_P(
-    Table, Utf8Malformed,
-    testing::Values(MalformedCase{"SecondByteAscii", "\xC3\x41", kCorrupt},
-                    MalformedCase{"SecondByteALeadByte", "\xC3\xC3\xC3\xA9", kCorrupt},
-                    MalformedCase{"SecondByteAboveBF", "\xDF\xC0", kCorrupt},
-                    MalformedCase{"SecondOfThreeAscii", "\xE3\x41\x82", kCorrupt},
-                    MalformedCase{"ThirdByteAscii", "\xE3\x81\x41", kCorrupt},
-                    MalformedCase{"ThirdByteFF", "\xEF\xBF\xFF", kCorrupt},
-                    MalformedCase{"AfterGoodText", "ok\xC3\xA9\xE3\x81\x82\xC3\x7F", kCorrupt},
-                    MalformedCase{"E0ThenAscii", "\xE0\x41\x41", kCorrupt},
-                    MalformedCase{"OverlongNul", "\xE0\x80\x80", kOverlong},
-                    MalformedCase{"OverlongLetter", "\xE0\x81\x81", kOverlong},
-                    MalformedCase{"OverlongHighest", "\xE0\x9F\xBF", kOverlong},
-                    // The first byte out of place decides.
-                    MalformedCase{"OverlongWithBadThirdByte", "\xE0\x80\x41", kOverlong}),
-    [](const testing::TestParamInfo<MalformedCase>& info) { return std::string(info.param.name); });
 
 TEST(Utf8ReaderFailure, KeepsTheByteCountAndTheValuesSoFar) {
   SymbolPtr symbol = NewSymbol();

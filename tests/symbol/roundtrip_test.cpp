@@ -87,7 +87,11 @@ TEST_P(EveryVersion, AtEveryLevel) {
 
 INSTANTIATE_TEST_SUITE_P(Versions, EveryVersion, testing::Range(1, 41),
                          [](const testing::TestParamInfo<int>& info) {
-                           return "V" + std::to_string(info.param);
+                           // Appended rather than "V" + ...: inserting the prefix in front of the
+                           // number's string gave MinGW g++ a false overlap warning (-Wrestrict).
+                           std::string name = "V";
+                           name += std::to_string(info.param);
+                           return name;
                          });
 
 // ---- Capacity boundaries ---------------------------------------------------------------------
