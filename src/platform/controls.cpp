@@ -446,9 +446,12 @@ std::vector<TWinControl*> TWinControl::TabOrderList() const {
 }
 
 void TWinControl::UpdateTabOrder() {
+  // Qt's chain holds the controls' windows, and Tab stops at a window whose focus goes on to its
+  // edit box. Ordering only the edit boxes leaves each window behind at its place of creation, a
+  // second stop for the same edit; the windows are ordered instead, each taking its edit box along.
   const std::vector<TWinControl*> Focusable = TabOrderList();
   for (size_t I = 1; I < Focusable.size(); ++I)
-    QWidget::setTabOrder(Focusable[I - 1]->Handle()->FocusWidget(), Focusable[I]->Handle()->FocusWidget());
+    QWidget::setTabOrder(Focusable[I - 1]->Handle(), Focusable[I]->Handle());
 }
 
 // ---- TGraphicControl -------------------------------------------------------------------------------

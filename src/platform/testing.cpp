@@ -109,6 +109,7 @@ void SimulateKey(TWinControl& AControl, TTestKey AKey) {
     case tkHome: SendKey(Widget, Qt::Key_Home, Qt::NoModifier); break;
     case tkEnd: SendKey(Widget, Qt::Key_End, Qt::NoModifier); break;
     case tkTab: SendKey(Widget, Qt::Key_Tab, Qt::NoModifier); break;
+    case tkBackTab: SendKey(Widget, Qt::Key_Backtab, Qt::ShiftModifier); break;
     case tkSelectAll: SendKey(Widget, Qt::Key_A, Qt::ControlModifier); break;
     case tkCut: SendKey(Widget, Qt::Key_X, Qt::ControlModifier); break;
     case tkCopy: SendKey(Widget, Qt::Key_C, Qt::ControlModifier); break;

@@ -16,6 +16,7 @@ enum TTestKey {
   tkHome,
   tkEnd,
   tkTab,
+  tkBackTab,  // Shift+Tab
   tkSelectAll,
   tkCut,
   tkCopy,

@@ -264,3 +264,37 @@ TEST(TabOrder, ShownFormFocusesTheFirstEntryAndTabFollowsTabOrder) {
   EXPECT_EQ(FocusedControl(), Second);
   Form.Hide();
 }
+
+// Tab runs through the entries in tab order and from the last back to the first, Shift+Tab the other
+// way, whatever the order they were made in; a control without a tab order comes after the numbered
+// ones. Labelled edits, whose windows hand the focus on to their edit boxes, and plain edits alike.
+TEST(TabOrder, TabAndShiftTabCycleThroughEveryEntryBothWays) {
+  TForm Form(nullptr);
+  Form.SetBounds(0, 0, 300, 300);
+  const std::vector<int32_t> TabOrders{3, -1, 0, 2, 1};  // in creation order
+  std::vector<TCustomEdit*> Made;
+  for (size_t I = 0; I < TabOrders.size(); ++I) {
+    TCustomEdit* Edit = I % 2 == 0 ? static_cast<TCustomEdit*>(new TLabeledEdit(&Form)) : new TEdit(&Form);
+    Edit->SetName("Edit" + std::to_string(I));
+    Edit->SetParent(&Form);
+    Edit->SetBounds(8, 40 + 50 * static_cast<int32_t>(I), 200, 24);
+    Made.push_back(Edit);
+  }
+  for (size_t I = 0; I < TabOrders.size(); ++I)
+    if (TabOrders[I] >= 0) Made[I]->SetTabOrder(TabOrders[I]);
+  const std::vector<std::string> Cycle{"Edit2", "Edit4", "Edit3", "Edit0", "Edit1"};
+  const auto Focused = [] { return FocusedControl() != nullptr ? FocusedControl()->Name() : "nothing"; };
+  Form.Show();
+  Application.ProcessMessages();
+  ASSERT_EQ(Focused(), Cycle[0]);
+  const size_t N = Cycle.size();
+  for (size_t Step = 1; Step <= 2 * N; ++Step) {
+    SimulateKey(*FocusedControl(), tkTab);
+    ASSERT_EQ(Focused(), Cycle[Step % N]) << "Tab " << Step;
+  }
+  for (size_t Step = 1; Step <= 2 * N; ++Step) {
+    SimulateKey(*FocusedControl(), tkBackTab);
+    ASSERT_EQ(Focused(), Cycle[(2 * N - Step) % N]) << "Shift+Tab " << Step;
+  }
+  Form.Hide();
+}

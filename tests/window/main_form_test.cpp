@@ -229,6 +229,37 @@ TEST_F(MainFormTest, EntriesHaveTheirLabelsAboveThemInTabOrder) {
   }
 }
 
+// The keyboard's road: Tab from each entry to the next in tab order and from the project name back
+// to the IP address, Shift+Tab the other way, twice round.
+TEST_F(MainFormTest, TabAndShiftTabCycleThroughTheFourEntries) {
+  const auto focused = [this]() -> std::string {
+    for (TEntry entry : kTabOrder)
+      if (FocusedControl() == &Entry(entry)) return kEntryNames[entry];
+    return "no entry";
+  };
+  ASSERT_EQ(focused(), "ip");
+  for (size_t step = 1; step <= 2 * kTabOrder.size(); ++step) {
+    SimulateKey(*FocusedControl(), tkTab);
+    ASSERT_EQ(focused(), kEntryNames[kTabOrder[step % kTabOrder.size()]]) << "Tab " << step;
+  }
+  for (size_t step = 1; step <= 2 * kTabOrder.size(); ++step) {
+    SimulateKey(*FocusedControl(), tkBackTab);
+    ASSERT_EQ(focused(), kEntryNames[kTabOrder[(2 * kTabOrder.size() - step) % kTabOrder.size()]])
+        << "Shift+Tab " << step;
+  }
+}
+
+// Typed with Tab between the texts, the fifth lands in the IP address again (reaching an entry with
+// Tab selects its text, so it replaces the "a").
+TEST_F(MainFormTest, TabFromTheProjectNameWrapsToTheIpAddress) {
+  for (const char* typed : {"a", "b", "c", "d"}) {
+    SimulateTyping(*FocusedControl(), typed);
+    SimulateKey(*FocusedControl(), tkTab);
+  }
+  SimulateTyping(*FocusedControl(), "e");
+  EXPECT_EQ(Qr().Text(), "e|d|b|c");
+}
+
 // Assistive technology names each entry by its caption, and reads the text of every entry but the
 // password's.
 TEST_F(MainFormTest, EntriesAreNamedByTheirCaptionsAndThePasswordStaysUnread) {

@@ -261,6 +261,9 @@ void TWidgetBridge::CreateLineEdit() {
   FLineEdit = new QLineEdit(this);
   FLineEdit->setGeometry(rect());
   FLineEdit->setFocusPolicy(Qt::StrongFocus);
+  // The window takes the focus as its edit box does and hands it on, so it can be placed in the tab
+  // chain with the edit box inside it.
+  setFocusPolicy(Qt::StrongFocus);
   setFocusProxy(FLineEdit);
   QObject::connect(FLineEdit, &QLineEdit::textChanged, this, [this](const QString&) {
     TLMessage Changed{LM_CHANGED};
