@@ -15,10 +15,8 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <iterator>
 #include <utility>
 
@@ -31,13 +29,6 @@ namespace {
 int& PixelsPerInchSetting() {
   static int Value = 0;  // 0: not decided yet
   return Value;
-}
-
-int PixelsPerInchFromEnvironment() {
-  const char* Text = std::getenv("BROVIK_SCREEN_PPI");
-  if (Text == nullptr) return 0;
-  const long Value = std::strtol(Text, nullptr, 10);
-  return Value >= 24 && Value <= 1200 ? static_cast<int>(Value) : 0;
 }
 
 }  // namespace
@@ -69,7 +60,6 @@ std::string ProgramName() {
 
 int ScreenPixelsPerInch() {
   int& Setting = PixelsPerInchSetting();
-  if (Setting == 0) Setting = PixelsPerInchFromEnvironment();
   if (Setting == 0) {
     EnsureApplication();
     const QScreen* Primary = QGuiApplication::primaryScreen();
