@@ -2,6 +2,7 @@
 # The program's density comes from the window system alone: started on a private X display (Xvfb,
 # no window manager) with Qt's QT_FONT_DPI at each density, the window has the stored 1034 x 1010
 # designed at 192 pixels per inch scaled to it, asks for that fixed size and closes with status 0.
+# A density beyond any screen's is taken as the largest one the layer scales to (1200).
 #   density.sh <Brovik> <x_window>
 set -euo pipefail
 
@@ -28,5 +29,6 @@ done <<'SIZES'
 120 646x631
 144 776x758
 192 1034x1010
+100000 6463x6313
 SIZES
 echo "PASS: density"

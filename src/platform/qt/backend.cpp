@@ -63,8 +63,10 @@ int ScreenPixelsPerInch() {
   if (Setting == 0) {
     EnsureApplication();
     const QScreen* Primary = QGuiApplication::primaryScreen();
-    Setting = Primary != nullptr ? static_cast<int>(std::lround(Primary->logicalDotsPerInchY())) : 96;
-    if (Setting <= 0) Setting = 96;
+    const double Reported = Primary != nullptr ? Primary->logicalDotsPerInchY() : 96.0;
+    // The window system takes any number (QT_FONT_DPI among others); the density of a real screen
+    // lies within these bounds, and a window scaled far beyond them holds more pixels than memory.
+    Setting = Reported > 0 ? static_cast<int>(std::lround(std::clamp(Reported, 24.0, 1200.0))) : 96;
   }
   return Setting;
 }
