@@ -475,7 +475,14 @@ TEST_F(StartupTest, CreateFormMakesTheMainFormFromItsDescription) {
   EXPECT_EQ(Application.MainForm(), MainForm);
   EXPECT_NE(MainForm->BarcodeQR1, nullptr);
   EXPECT_FALSE(MainForm->BarcodeQR1->Visible());
-  EXPECT_EQ(Application.IconSizes().size(), 9u);
+  // Every image of the icon, the 256-pixel one (stored as PNG inside the ICO) included.
+  std::vector<int32_t> iconSizes;
+  for (const TSize& size : Application.IconSizes()) {
+    EXPECT_EQ(size.cx, size.cy);
+    iconSizes.push_back(size.cx);
+  }
+  std::sort(iconSizes.begin(), iconSizes.end());
+  EXPECT_EQ(iconSizes, (std::vector<int32_t>{16, 24, 32, 48, 64, 72, 96, 128, 256}));
 }
 
 struct TCorruption {
