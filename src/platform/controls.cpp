@@ -31,6 +31,17 @@ const TCursorEntry CursorTable[] = {
 };
 // clang-format on
 
+// clang-format off
+struct TAccessibleRoleEntry {
+  TAccessibleRole Role;
+  QAccessible::Role Shown;
+};
+const TAccessibleRoleEntry AccessibleRoleTable[] = {
+  {arDefault, QAccessible::Client}, {arStaticText, QAccessible::StaticText},
+  {arGraphic, QAccessible::Graphic}, {arDecoration, QAccessible::NoRole},
+};
+// clang-format on
+
 const TCursorEntry* FindCursor(TCursor ACursor) {
   const auto It = std::find_if(std::begin(CursorTable), std::end(CursorTable),
                                [ACursor](const TCursorEntry& E) { return E.Cursor == ACursor; });
@@ -254,6 +265,16 @@ void TControl::ApplyCursorToHandle() {
   // An edit box has a cursor of its own, which the control's replaces.
   if (QLineEdit* Edit = FHandle->LineEdit(); Edit != nullptr)
     Edit->setCursor(Entry != nullptr ? Entry->Shape : Qt::IBeamCursor);
+}
+
+void TControl::SetAccessibleRole(TAccessibleRole AValue) {
+  if (!FHandle) return;
+  for (const TAccessibleRoleEntry& Entry : AccessibleRoleTable)
+    if (Entry.Role == AValue) FHandle->SetAccessibleRole(Entry.Shown, AValue == arDecoration);
+}
+
+void TControl::SetAccessibleName(const std::string& AValue) {
+  if (FHandle) FHandle->setAccessibleName(QString::fromStdString(AValue));
 }
 
 void TControl::Invalidate() {

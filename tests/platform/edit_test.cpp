@@ -239,13 +239,18 @@ TEST_F(EditFixture, LabelStandsAboveTheEditAndFollowsIt) {
   EXPECT_EQ(Edit->EditLabel().Parent(), Form.get());
 }
 
-// A labelled edit is named by its caption, as on Windows, and follows a new caption.
+// A labelled edit is named by its caption, as on Windows, and follows a new caption; so is its label,
+// read as static text.
 TEST_F(EditFixture, AssistiveTechnologyNamesTheEditByItsCaption) {
   for (const char* caption : {"SQL Password", "Renamed"}) {
     Edit->EditLabel().SetCaption(caption);
     const std::vector<TAccessibleReading> readings = ReadAccessibly(*Edit);
     ASSERT_EQ(readings.size(), 2u);
     for (const TAccessibleReading& reading : readings) EXPECT_EQ(reading.Name, caption);
+    const std::vector<TAccessibleReading> label = ReadAccessibly(Edit->EditLabel());
+    ASSERT_EQ(label.size(), 1u);
+    EXPECT_EQ(label[0].Role, "StaticText");
+    EXPECT_EQ(label[0].Name, caption);
   }
 }
 

@@ -1,5 +1,6 @@
 #include "backend.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -19,6 +20,7 @@
 #include <cstdio>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "startup.h"
 
@@ -29,6 +31,47 @@ namespace {
 int& PixelsPerInchSetting() {
   static int Value = 0;  // 0: not decided yet
   return Value;
+}
+
+// A window of the layer as assistive technology sees it: the role its control gave it, and its
+// children without the decorations.
+class TAccessibleWindow : public QAccessibleWidget {
+ public:
+  explicit TAccessibleWindow(TWidgetBridge* AWindow) : QAccessibleWidget(AWindow) {}
+
+  QAccessible::Role role() const override {
+    // No window while it is being destroyed: no role of ours either.
+    const auto* Window = dynamic_cast<const TWidgetBridge*>(widget());
+    return Window != nullptr ? Window->AccessibleRole() : QAccessibleWidget::role();
+  }
+  int childCount() const override { return static_cast<int>(ShownChildren().size()); }
+  QAccessibleInterface* child(int AIndex) const override {
+    const std::vector<QAccessibleInterface*> Shown = ShownChildren();
+    return AIndex >= 0 && static_cast<size_t>(AIndex) < Shown.size() ? Shown[static_cast<size_t>(AIndex)]
+                                                                     : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* AChild) const override {
+    const std::vector<QAccessibleInterface*> Shown = ShownChildren();
+    const auto It = std::find(Shown.begin(), Shown.end(), AChild);
+    return It == Shown.end() ? -1 : static_cast<int>(It - Shown.begin());
+  }
+
+ private:
+  std::vector<QAccessibleInterface*> ShownChildren() const {
+    std::vector<QAccessibleInterface*> Shown;
+    for (int Index = 0; Index < QAccessibleWidget::childCount(); ++Index) {
+      QAccessibleInterface* Child = QAccessibleWidget::child(Index);
+      if (Child == nullptr) continue;
+      const auto* Window = dynamic_cast<const TWidgetBridge*>(Child->object());
+      if (Window == nullptr || !Window->Decoration()) Shown.push_back(Child);
+    }
+    return Shown;
+  }
+};
+
+QAccessibleInterface* AccessibleWindow(const QString&, QObject* AObject) {
+  auto* Window = dynamic_cast<TWidgetBridge*>(AObject);
+  return Window != nullptr ? new TAccessibleWindow(Window) : nullptr;
 }
 
 }  // namespace
@@ -45,6 +88,7 @@ void EnsureApplication() {
     const TStartupMessages HeldBack;
     new QApplication(ArgumentCount, Arguments);  // lives as long as the process
   }
+  QAccessible::installFactory(AccessibleWindow);
 
   // The window was laid out around the Windows interface font; Liberation Sans has the widths of
   // the face that font's captions are measured against, so captions fit their stored bounds.
@@ -247,6 +291,11 @@ TWidgetBridge::~TWidgetBridge() { FReceiver = nullptr; }
 
 void TWidgetBridge::Deliver(TLMessage& AMessage) {
   if (FReceiver != nullptr) qtbackend::Guarded([&] { FReceiver->WndProc(AMessage); });
+}
+
+void TWidgetBridge::SetAccessibleRole(QAccessible::Role ARole, bool ADecoration) {
+  FAccessibleRole = ARole;
+  FDecoration = ADecoration;
 }
 
 void TWidgetBridge::CreateLineEdit() {
