@@ -282,6 +282,51 @@ TEST_F(MainFormTest, EntriesAreNamedByTheirCaptionsAndThePasswordStaysUnread) {
   }
 }
 
+// What a screen reader finds: the instruction and each entry's label as static text read by its
+// caption, the QR Code as a graphic named for what it is, no bevel; and nowhere in the whole tree the
+// password or the text the symbol carries.
+TEST_F(MainFormTest, ScreenReaderReadsLabelsAndTheQrCodeButNeverThePassword) {
+  const std::string password = "s3cr\xC3\xA9t-Pw";
+  Type(eIp, "10.0.0.1");
+  Type(eUser, "sa");
+  Type(ePassword, password);
+  Type(eProject, "Kestro");
+  ASSERT_TRUE(Qr().Visible());
+
+  const std::vector<TAccessibleReading> tree = ReadAccessibleTree(*Form);
+  const auto readingOf = [&tree](const TControl& AControl) {
+    const auto found =
+        std::find_if(tree.begin(), tree.end(), [&](const auto& r) { return r.Control == &AControl; });
+    return found == tree.end() ? std::optional<TAccessibleReading>() : *found;
+  };
+  std::vector<std::pair<const TControl*, std::string>> labels{{Form->Label1, Form->Label1->Caption()}};
+  for (const TStoredEntry& stored : kStoredEntries)
+    labels.emplace_back(&Entry(stored.Entry).EditLabel(), stored.LabelCaption);
+  for (const auto& [label, caption] : labels) {
+    SCOPED_TRACE(caption);
+    const auto reading = readingOf(*label);
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_EQ(reading->Role, "StaticText");
+    EXPECT_EQ(reading->Name, caption);
+  }
+  const auto qr = readingOf(Qr());
+  ASSERT_TRUE(qr.has_value());
+  EXPECT_EQ(qr->Role, "Graphic");
+  EXPECT_EQ(qr->Name, "QR Code");
+  EXPECT_EQ(qr->Description + qr->Value + qr->Text, "");
+  EXPECT_EQ(readingOf(*Form->Bevel1), std::nullopt);
+
+  // On a leak say where, not what.
+  for (const TAccessibleReading& reading : tree) {
+    const std::string where =
+        reading.Role + " of " + (reading.Control != nullptr ? reading.Control->Name() : "?");
+    for (const std::string& read : {reading.Name, reading.Description, reading.Value, reading.Text}) {
+      EXPECT_EQ(read.find("s3cr"), std::string::npos) << where;
+      EXPECT_EQ(read.find(Qr().Text()), std::string::npos) << where;
+    }
+  }
+}
+
 TEST_F(MainFormTest, InstructionBevelAndQrControlAreAsStored) {
   EXPECT_EQ(Form->Label1->Caption(),
             "Scan the QrCode with Kestro mobile app and wait for confirmation in mobile app");
