@@ -140,6 +140,7 @@ int32_t FontSizeFromFontData(int32_t AHeight, int32_t APixelsPerInch) {
 TBarcodeCustomBase::TBarcodeCustomBase(TComponent* AOwner, const TBarcodeClassInfo& AClassInfo)
     : TGraphicControl(AOwner), FClassInfo(&AClassInfo) {
   SetInitialBounds(0, 0, AClassInfo.DefaultSize.cx, AClassInfo.DefaultSize.cy);
+  SetAccessibleRole(arGraphic);
   SetColor(clWhite);
   FBackgroundColor = clWhite;
   FMargin = 4;
@@ -746,7 +747,10 @@ void TBarcodeSquare::CalculatePreferredSize(int32_t& PreferredWidth, int32_t& Pr
 
 // ---- TBarcodeQR ------------------------------------------------------------------------------------
 
-TBarcodeQR::TBarcodeQR(TComponent* AOwner) : TBarcodeSquare(AOwner, kBarcodeQRInfo) {}
+TBarcodeQR::TBarcodeQR(TComponent* AOwner) : TBarcodeSquare(AOwner, kBarcodeQRInfo) {
+  // Named for what it is, never for what it holds: the symbol may carry a password.
+  SetAccessibleName("QR Code");
+}
 
 void TBarcodeQR::SetECCLevel(TBarcodeQR_ECCLevel AValue) {
   if (FECCLevel == AValue) return;

@@ -32,6 +32,17 @@ const TCursorEntry CursorTable[] = {
 };
 // clang-format on
 
+// clang-format off
+struct TAccessibleRoleEntry {
+  TAccessibleRole Role;
+  QAccessible::Role Shown;
+};
+const TAccessibleRoleEntry AccessibleRoleTable[] = {
+  {arDefault, QAccessible::Client}, {arStaticText, QAccessible::StaticText},
+  {arGraphic, QAccessible::Graphic}, {arDecoration, QAccessible::NoRole},
+};
+// clang-format on
+
 const TCursorEntry* FindCursor(TCursor ACursor) {
   const auto It = std::find_if(std::begin(CursorTable), std::end(CursorTable),
                                [ACursor](const TCursorEntry& E) { return E.Cursor == ACursor; });
@@ -278,6 +289,16 @@ void TControl::ApplyCursorToHandle() {
     Edit->setCursor(Entry != nullptr ? Entry->Shape : Qt::IBeamCursor);
 }
 
+void TControl::SetAccessibleRole(TAccessibleRole AValue) {
+  if (!FHandle) return;
+  for (const TAccessibleRoleEntry& Entry : AccessibleRoleTable)
+    if (Entry.Role == AValue) FHandle->SetAccessibleRole(Entry.Shown, AValue == arDecoration);
+}
+
+void TControl::SetAccessibleName(const std::string& AValue) {
+  if (FHandle) FHandle->setAccessibleName(QString::fromStdString(AValue));
+}
+
 void TControl::Invalidate() {
   if (FHandle) FHandle->update();
 }
@@ -484,9 +505,12 @@ std::vector<TWinControl*> TWinControl::TabOrderList() const {
 }
 
 void TWinControl::UpdateTabOrder() {
+  // Qt's chain holds the controls' windows, and Tab stops at a window whose focus goes on to its
+  // edit box. Ordering only the edit boxes leaves each window behind at its place of creation, a
+  // second stop for the same edit; the windows are ordered instead, each taking its edit box along.
   const std::vector<TWinControl*> Focusable = TabOrderList();
   for (size_t I = 1; I < Focusable.size(); ++I)
-    QWidget::setTabOrder(Focusable[I - 1]->Handle()->FocusWidget(), Focusable[I]->Handle()->FocusWidget());
+    QWidget::setTabOrder(Focusable[I - 1]->Handle(), Focusable[I]->Handle());
 }
 
 // ---- TGraphicControl -------------------------------------------------------------------------------

@@ -47,6 +47,10 @@ inline constexpr TCursor crHelp = -20;
 inline constexpr TCursor crHandPoint = -21;
 inline constexpr TCursor crSizeAll = -22;
 
+// What a control is to assistive technology. arDefault leaves it to the platform (a plain window);
+// arDecoration keeps it out of the tree a screen reader walks, as it has nothing to read.
+enum TAccessibleRole { arDefault, arStaticText, arGraphic, arDecoration };
+
 // Cursor names as a form description writes them ("crHandPoint"); false when unknown.
 bool IdentToCursor(const std::string& AIdent, TCursor& ACursor);
 // The name of a cursor other than crDefault, or none when the platform does not know it.
@@ -266,6 +270,11 @@ class TControl : public TComponent, public TMessageReceiver {
   void SetHelpKeyword(const std::string& AValue) { FHelpKeyword = AValue; }
   THelpContext HelpContext() const { return FHelpContext; }
   void SetHelpContext(THelpContext AValue) { FHelpContext = AValue; }
+
+  // ---- Assistive technology ----
+  void SetAccessibleRole(TAccessibleRole AValue);
+  // The name a screen reader gives the control (a label's caption, an entry's label).
+  virtual void SetAccessibleName(const std::string& AValue);
 
   // ---- Drag and drop ----
   // Starts dragging the control: at once, or once the mouse has moved more than AThreshold pixels

@@ -77,7 +77,11 @@ void TCustomLabeledEdit::DoPositionLabel() {
 
 // ---- TBevel ----------------------------------------------------------------------------------------
 
-TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) { SetInitialBounds(0, 0, 50, 50); }
+TBevel::TBevel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  SetInitialBounds(0, 0, 50, 50);
+  // A frame or a line only sets other controls apart: nothing for a screen reader to stop at.
+  SetAccessibleRole(arDecoration);
+}
 
 void TBevel::SetShape(TBevelShape AValue) {
   if (AValue == FShape) return;

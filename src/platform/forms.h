@@ -149,8 +149,8 @@ class TScreen : public TPersistent {
   TScreen();
   ~TScreen() override;
 
-  // Vertical pixel density of the screen. Under the environment variable BROVIK_SCREEN_PPI (for
-  // example 96 or 192) that value, otherwise the density the windowing system reports.
+  // Vertical pixel density of the screen, as the windowing system reports it (its own settings,
+  // such as Qt's QT_FONT_DPI, decide it; the program reads no variable of its own).
   int32_t PixelsPerInch() const;
   // Replaces the density (tests); fonts created afterwards take it.
   void SetPixelsPerInch(int32_t AValue);

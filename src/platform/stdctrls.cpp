@@ -10,7 +10,10 @@
 
 // ---- TLabel ----------------------------------------------------------------------------------------
 
-TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) { SetInitialBounds(0, 0, 65, 17); }
+TLabel::TLabel(TComponent* AOwner) : TGraphicControl(AOwner) {
+  SetInitialBounds(0, 0, 65, 17);
+  SetAccessibleRole(arStaticText);
+}
 
 void TLabel::SetAlignment(TAlignment AValue) {
   if (AValue == FAlignment) return;
@@ -32,7 +35,11 @@ void TLabel::SetWordWrap(bool AValue) {
   AdjustSize();
 }
 
-void TLabel::RealSetText(const std::string& AValue) { TGraphicControl::RealSetText(AValue); }
+void TLabel::RealSetText(const std::string& AValue) {
+  TGraphicControl::RealSetText(AValue);
+  // A screen reader reads the caption as the label's name.
+  SetAccessibleName(Caption());
+}
 
 void TLabel::Paint() {
   TCanvas& Target = Canvas();
@@ -178,9 +185,8 @@ std::string TCustomEdit::DisplayText() const {
 
 void TCustomEdit::SetAccessibleName(const std::string& AValue) {
   // Both the entry's window and its text field, whichever the assistive technology asks.
-  const QString Name = QString::fromStdString(AValue);
-  Handle()->setAccessibleName(Name);
-  Handle()->LineEdit()->setAccessibleName(Name);
+  TWinControl::SetAccessibleName(AValue);
+  Handle()->LineEdit()->setAccessibleName(QString::fromStdString(AValue));
 }
 
 void TCustomEdit::CalculatePreferredSize(int32_t& PreferredWidth, int32_t& PreferredHeight, bool) {

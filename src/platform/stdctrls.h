@@ -67,8 +67,8 @@ class TCustomEdit : public TWinControl {
   void SetReadOnly(bool AValue);
   // What the entry shows on the screen ("***" for a masked text of three characters).
   std::string DisplayText() const;
-  // The name assistive technology gives the entry (a labelled edit's caption).
-  void SetAccessibleName(const std::string& AValue);
+  // Names the entry's text field too (a labelled edit's caption).
+  void SetAccessibleName(const std::string& AValue) override;
 
   const TNotifyEvent& OnChange() const { return FOnChange; }
   void SetOnChange(TNotifyEvent AValue) { FOnChange = std::move(AValue); }

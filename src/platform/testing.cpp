@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMetaEnum>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
@@ -41,10 +42,11 @@ const std::pair<TShiftStateEnum, Qt::KeyboardModifier> KeyStates[] = {
 const std::pair<Qt::Key, Qt::KeyboardModifiers> KeyStrokes[] = {
   {Qt::Key_Backspace, Qt::NoModifier}, {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Left, Qt::NoModifier},
   {Qt::Key_Right, Qt::NoModifier}, {Qt::Key_Home, Qt::NoModifier}, {Qt::Key_End, Qt::NoModifier},
-  {Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_A, Qt::ControlModifier}, {Qt::Key_X, Qt::ControlModifier},
-  {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier}, {Qt::Key_Z, Qt::ControlModifier},
-  {Qt::Key_Delete, Qt::KeypadModifier},
+  {Qt::Key_Tab, Qt::NoModifier}, {Qt::Key_Backtab, Qt::ShiftModifier}, {Qt::Key_A, Qt::ControlModifier},
+  {Qt::Key_X, Qt::ControlModifier}, {Qt::Key_C, Qt::ControlModifier}, {Qt::Key_V, Qt::ControlModifier},
+  {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Delete, Qt::KeypadModifier},
 };
+static_assert(std::size(KeyStrokes) == tkKeypadDelete + 1, "one key stroke for each TTestKey");
 // clang-format on
 
 Qt::MouseButton QtButton(TMouseButton AButton) { return ButtonStates[AButton].second; }
@@ -197,22 +199,47 @@ TWinControl* FocusedControl() {
 
 namespace {
 
-TAccessibleReading ReadAccessibly(QWidget* AWidget) {
+// The control whose window (or a window inside it) AObject is.
+const TControl* ControlOf(QObject* AObject) {
+  for (QObject* Up = AObject; Up != nullptr; Up = Up->parent())
+    if (auto* Bridge = dynamic_cast<TWidgetBridge*>(Up))
+      return dynamic_cast<const TControl*>(Bridge->Receiver());
+  return nullptr;
+}
+
+TAccessibleReading ReadAccessibly(QAccessibleInterface* AInterface) {
   TAccessibleReading Reading;
-  QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(AWidget);
-  if (Interface == nullptr) return Reading;
-  Reading.Name = Interface->text(QAccessible::Name).toStdString();
-  Reading.Value = Interface->text(QAccessible::Value).toStdString();
-  if (QAccessibleTextInterface* Text = Interface->textInterface())
+  if (AInterface == nullptr) return Reading;
+  Reading.Role = QMetaEnum::fromType<QAccessible::Role>().valueToKey(AInterface->role());
+  Reading.Name = AInterface->text(QAccessible::Name).toStdString();
+  Reading.Description = AInterface->text(QAccessible::Description).toStdString();
+  Reading.Value = AInterface->text(QAccessible::Value).toStdString();
+  if (QAccessibleTextInterface* Text = AInterface->textInterface())
     Reading.Text = Text->text(0, Text->characterCount()).toStdString();
+  Reading.Control = ControlOf(AInterface->object());
   return Reading;
+}
+
+void ReadTree(QAccessibleInterface* AInterface, std::vector<TAccessibleReading>& AReadings) {
+  AReadings.push_back(ReadAccessibly(AInterface));
+  for (int Index = 0; Index < AInterface->childCount(); ++Index)
+    if (QAccessibleInterface* Child = AInterface->child(Index)) ReadTree(Child, AReadings);
 }
 
 }  // namespace
 
 std::vector<TAccessibleReading> ReadAccessibly(TControl& AControl) {
-  std::vector<TAccessibleReading> Readings{ReadAccessibly(AControl.Handle())};
-  if (QLineEdit* Edit = AControl.Handle()->LineEdit()) Readings.push_back(ReadAccessibly(Edit));
+  std::vector<TAccessibleReading> Readings{
+      ReadAccessibly(QAccessible::queryAccessibleInterface(AControl.Handle()))};
+  if (QLineEdit* Edit = AControl.Handle()->LineEdit())
+    Readings.push_back(ReadAccessibly(QAccessible::queryAccessibleInterface(Edit)));
+  return Readings;
+}
+
+std::vector<TAccessibleReading> ReadAccessibleTree(TControl& AControl) {
+  std::vector<TAccessibleReading> Readings;
+  if (QAccessibleInterface* Root = QAccessible::queryAccessibleInterface(AControl.Handle()))
+    ReadTree(Root, Readings);
   return Readings;
 }
 

@@ -17,6 +17,7 @@ enum TTestKey {
   tkHome,
   tkEnd,
   tkTab,
+  tkBackTab,  // Shift+Tab
   tkSelectAll,
   tkCut,
   tkCopy,
@@ -58,12 +59,17 @@ TWinControl* FocusedControl();
 
 // What assistive technology reads from one window of a control.
 struct TAccessibleReading {
+  std::string Role;  // as the back end names it ("StaticText", "Graphic")
   std::string Name;
+  std::string Description;
   std::string Value;
-  std::string Text;  // all that its text interface gives
+  std::string Text;                   // all that its text interface gives
+  const TControl* Control = nullptr;  // whose window it is or lies in (none: no control's)
 };
 // The readings of each window of AControl (an edit: its frame, then its text field).
 std::vector<TAccessibleReading> ReadAccessibly(TControl& AControl);
+// Every node of the tree assistive technology walks from AControl's window down, depth first.
+std::vector<TAccessibleReading> ReadAccessibleTree(TControl& AControl);
 // The cursor shape a control's window shows (crDefault when it shows its parent's).
 TCursor HandleCursor(const TControl& AControl);
 

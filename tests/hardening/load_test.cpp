@@ -58,7 +58,7 @@ TEST_P(AutoSizedQrControl, LoadsAndKeepsTheSizeOfOnePass) {
   // At the design density the stored bounds are taken unscaled.
   const TChildResult result = RunChild({"/proc/self/exe"},
                                        {std::string(kLoadDescriptionVariable) + "=" + description,
-                                        "QT_QPA_PLATFORM=offscreen", "BROVIK_SCREEN_PPI=192"},
+                                        "QT_QPA_PLATFORM=offscreen", "QT_FONT_DPI=192"},
                                        60);
   ASSERT_TRUE(result.Exited) << "the program " << Describe(result) << "\n" << result.Stderr;
   EXPECT_EQ(result.ExitCode, 0) << result.Stderr;

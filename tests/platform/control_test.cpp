@@ -1,11 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "controls.h"
 #include "extctrls.h"
 #include "forms.h"
+#include "stdctrls.h"
+#include "testing.h"
 
 namespace {
 
@@ -210,4 +214,39 @@ TEST_F(ControlFixture, OwnerDestroysItsComponentsLastFirst) {
     EXPECT_NE(Owner.FindComponent("b"), nullptr);
   }
   EXPECT_EQ(Order, (std::vector<std::string>{"b", "a"}));
+}
+
+// What a screen reader finds on a form: a label as static text read by its caption, also after a
+// change; a control given a role and a name as such; a plain control as the platform shows a window;
+// a bevel, whatever its shape, not at all.
+TEST_F(ControlFixture, ScreenReaderReadsLabelsByCaptionAndPassesOverBevels) {
+  auto* Label = new TLabel(Form.get());
+  auto* Frame = new TBevel(Form.get());
+  auto* Line = new TBevel(Form.get());
+  auto* Picture = new TProbe(Form.get());
+  auto* Plain = new TProbe(Form.get());
+  for (TControl* Control : std::initializer_list<TControl*>{Label, Frame, Line, Picture, Plain})
+    Control->SetParent(Form.get());
+  Frame->SetShape(bsFrame);
+  Line->SetShape(bsTopLine);
+  Picture->SetAccessibleRole(arGraphic);
+  Picture->SetAccessibleName("Chart");
+
+  const auto Reading = [this](const TControl* AControl) -> std::string {
+    const std::vector<TAccessibleReading> Tree = ReadAccessibleTree(*Form);
+    const auto Found =
+        std::find_if(Tree.begin(), Tree.end(), [&](const auto& R) { return R.Control == AControl; });
+    return Found == Tree.end() ? "none" : Found->Role + " '" + Found->Name + "'";
+  };
+  EXPECT_EQ(Reading(Label), "StaticText ''");
+  for (const char* Caption : {"Scan the code", "Done"}) {
+    Label->SetCaption(Caption);
+    EXPECT_EQ(Reading(Label), "StaticText '" + std::string(Caption) + "'");
+  }
+  EXPECT_EQ(Reading(Picture), "Graphic 'Chart'");
+  EXPECT_EQ(Reading(Plain), "Client ''");
+  EXPECT_EQ(Reading(Frame), "none");
+  EXPECT_EQ(Reading(Line), "none");
+  // The form and the three that are read, nothing else.
+  EXPECT_EQ(ReadAccessibleTree(*Form).size(), 4u);
 }

@@ -239,13 +239,18 @@ TEST_F(EditFixture, LabelStandsAboveTheEditAndFollowsIt) {
   EXPECT_EQ(Edit->EditLabel().Parent(), Form.get());
 }
 
-// A labelled edit is named by its caption, as on Windows, and follows a new caption.
+// A labelled edit is named by its caption, as on Windows, and follows a new caption; so is its label,
+// read as static text.
 TEST_F(EditFixture, AssistiveTechnologyNamesTheEditByItsCaption) {
   for (const char* caption : {"SQL Password", "Renamed"}) {
     Edit->EditLabel().SetCaption(caption);
     const std::vector<TAccessibleReading> readings = ReadAccessibly(*Edit);
     ASSERT_EQ(readings.size(), 2u);
     for (const TAccessibleReading& reading : readings) EXPECT_EQ(reading.Name, caption);
+    const std::vector<TAccessibleReading> label = ReadAccessibly(Edit->EditLabel());
+    ASSERT_EQ(label.size(), 1u);
+    EXPECT_EQ(label[0].Role, "StaticText");
+    EXPECT_EQ(label[0].Name, caption);
   }
 }
 
@@ -262,5 +267,39 @@ TEST(TabOrder, ShownFormFocusesTheFirstEntryAndTabFollowsTabOrder) {
   EXPECT_EQ(FocusedControl(), First);
   SimulateKey(*First, tkTab);
   EXPECT_EQ(FocusedControl(), Second);
+  Form.Hide();
+}
+
+// Tab runs through the entries in tab order and from the last back to the first, Shift+Tab the other
+// way, whatever the order they were made in; a control without a tab order comes after the numbered
+// ones. Labelled edits, whose windows hand the focus on to their edit boxes, and plain edits alike.
+TEST(TabOrder, TabAndShiftTabCycleThroughEveryEntryBothWays) {
+  TForm Form(nullptr);
+  Form.SetBounds(0, 0, 300, 300);
+  const std::vector<int32_t> TabOrders{3, -1, 0, 2, 1};  // in creation order
+  std::vector<TCustomEdit*> Made;
+  for (size_t I = 0; I < TabOrders.size(); ++I) {
+    TCustomEdit* Edit = I % 2 == 0 ? static_cast<TCustomEdit*>(new TLabeledEdit(&Form)) : new TEdit(&Form);
+    Edit->SetName("Edit" + std::to_string(I));
+    Edit->SetParent(&Form);
+    Edit->SetBounds(8, 40 + 50 * static_cast<int32_t>(I), 200, 24);
+    Made.push_back(Edit);
+  }
+  for (size_t I = 0; I < TabOrders.size(); ++I)
+    if (TabOrders[I] >= 0) Made[I]->SetTabOrder(TabOrders[I]);
+  const std::vector<std::string> Cycle{"Edit2", "Edit4", "Edit3", "Edit0", "Edit1"};
+  const auto Focused = [] { return FocusedControl() != nullptr ? FocusedControl()->Name() : "nothing"; };
+  Form.Show();
+  Application.ProcessMessages();
+  ASSERT_EQ(Focused(), Cycle[0]);
+  const size_t N = Cycle.size();
+  for (size_t Step = 1; Step <= 2 * N; ++Step) {
+    SimulateKey(*FocusedControl(), tkTab);
+    ASSERT_EQ(Focused(), Cycle[Step % N]) << "Tab " << Step;
+  }
+  for (size_t Step = 1; Step <= 2 * N; ++Step) {
+    SimulateKey(*FocusedControl(), tkBackTab);
+    ASSERT_EQ(Focused(), Cycle[(2 * N - Step) % N]) << "Shift+Tab " << Step;
+  }
   Form.Hide();
 }

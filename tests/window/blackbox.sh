@@ -5,9 +5,10 @@
 #   blackbox.sh <Brovik> <qr_decode> <x_window> <scenario>
 # Scenarios differ in what is typed: blanks-and-bars, non-ascii, chatty (Qt's own debug logging on).
 # Every scenario checks: no QR Code while an entry is empty; the QR Code of "ip|project|user|password"
-# once all four are filled; a window of 517 x 505 at 96 dpi that asks for a fixed size, offers no
-# maximise and shows the application icon; a close through the title bar's protocol ending the program with status 0; and that
-# nothing the program wrote to stdout or stderr holds any typed text.
+# once all four are filled; Tab and Shift+Tab round the entries both ways, wrapping at either end; a
+# window of 517 x 505 at 96 dpi that asks for a fixed size, offers no maximise and shows the
+# application icon; a close through the title bar's protocol ending the program with status 0; and
+# that nothing the program wrote to stdout or stderr holds any typed text.
 set -euo pipefail
 
 brovik=$1 decoder=$2 xwindow=$3 scenario=$4
@@ -28,6 +29,20 @@ read_screen() {
   sleep 0.5
   import -silent -window root -colorspace Gray -depth 8 "pgm:$work/screen.pgm"
   "$decoder" "$work/screen.pgm" "$work/decoded" 2>/dev/null
+}
+
+# Waits for the QR Code of $work/expected on the screen; the program may still be working through
+# the last keys, so it looks again for a while before judging. $1 names the text in the failure.
+expect_qr_code() {
+  local difference='shows no QR Code'
+  for _ in $(seq 20); do
+    if read_screen; then
+      # On a mismatch say where, not what: the texts stand for a user's secrets.
+      difference=$(cmp "$work/expected" "$work/decoded" 2>&1 | sed 's|.*differ: |differs at |; s|.*EOF on .*decoded.*|is cut short|') && break
+    fi
+    sleep 0.25
+  done
+  [ -z "$difference" ] || fail "the screen does not hold the QR Code of $1: it $difference"
 }
 
 check_window_geometry() {
@@ -73,16 +88,16 @@ read_screen && fail "a QR Code is shown while the project name is empty"
 type_text "$project"
 
 printf '%s|%s|%s|%s' "$ip" "$project" "$user" "$password" >"$work/expected"
-# The program may still be working through the last keys: look again for a while before judging.
-difference='shows no QR Code'
-for _ in $(seq 20); do
-  if read_screen; then
-    # On a mismatch say where, not what: the texts stand for a user's secrets.
-    difference=$(cmp "$work/expected" "$work/decoded" 2>&1 | sed 's|.*differ: |differs at |; s|.*EOF on .*decoded.*|is cut short|') && break
-  fi
-  sleep 0.25
-done
-[ -z "$difference" ] || fail "the screen does not hold the QR Code of ip|project|user|password: it $difference"
+expect_qr_code 'ip|project|user|password'
+
+# Tab wraps from the project name to the IP address, Shift+Tab from there back, and four of either
+# come round to the same entry. (Reaching an entry with Tab selects its text: End first.)
+xdotool key Tab End;       type_text 0
+xdotool key shift+Tab End; type_text 9
+xdotool key Tab Tab Tab Tab End; type_text 8
+xdotool key shift+Tab shift+Tab shift+Tab shift+Tab End; type_text 7
+printf '%s0|%s987|%s|%s' "$ip" "$project" "$user" "$password" >"$work/expected"
+expect_qr_code 'ip|project|user|password after Tab and Shift+Tab round the entries'
 
 # Clearing the project name hides the symbol again.
 xdotool key ctrl+a BackSpace

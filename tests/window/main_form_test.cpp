@@ -229,6 +229,37 @@ TEST_F(MainFormTest, EntriesHaveTheirLabelsAboveThemInTabOrder) {
   }
 }
 
+// The keyboard's road: Tab from each entry to the next in tab order and from the project name back
+// to the IP address, Shift+Tab the other way, twice round.
+TEST_F(MainFormTest, TabAndShiftTabCycleThroughTheFourEntries) {
+  const auto focused = [this]() -> std::string {
+    for (TEntry entry : kTabOrder)
+      if (FocusedControl() == &Entry(entry)) return kEntryNames[entry];
+    return "no entry";
+  };
+  ASSERT_EQ(focused(), "ip");
+  for (size_t step = 1; step <= 2 * kTabOrder.size(); ++step) {
+    SimulateKey(*FocusedControl(), tkTab);
+    ASSERT_EQ(focused(), kEntryNames[kTabOrder[step % kTabOrder.size()]]) << "Tab " << step;
+  }
+  for (size_t step = 1; step <= 2 * kTabOrder.size(); ++step) {
+    SimulateKey(*FocusedControl(), tkBackTab);
+    ASSERT_EQ(focused(), kEntryNames[kTabOrder[(2 * kTabOrder.size() - step) % kTabOrder.size()]])
+        << "Shift+Tab " << step;
+  }
+}
+
+// Typed with Tab between the texts, the fifth lands in the IP address again (reaching an entry with
+// Tab selects its text, so it replaces the "a").
+TEST_F(MainFormTest, TabFromTheProjectNameWrapsToTheIpAddress) {
+  for (const char* typed : {"a", "b", "c", "d"}) {
+    SimulateTyping(*FocusedControl(), typed);
+    SimulateKey(*FocusedControl(), tkTab);
+  }
+  SimulateTyping(*FocusedControl(), "e");
+  EXPECT_EQ(Qr().Text(), "e|d|b|c");
+}
+
 // Assistive technology names each entry by its caption, and reads the text of every entry but the
 // password's.
 TEST_F(MainFormTest, EntriesAreNamedByTheirCaptionsAndThePasswordStaysUnread) {
@@ -248,6 +279,51 @@ TEST_F(MainFormTest, EntriesAreNamedByTheirCaptionsAndThePasswordStaysUnread) {
     for (const TAccessibleReading& reading : readings)
       for (const std::string& read : {reading.Value, reading.Text})
         EXPECT_EQ(read.find("s3"), std::string::npos);
+  }
+}
+
+// What a screen reader finds: the instruction and each entry's label as static text read by its
+// caption, the QR Code as a graphic named for what it is, no bevel; and nowhere in the whole tree the
+// password or the text the symbol carries.
+TEST_F(MainFormTest, ScreenReaderReadsLabelsAndTheQrCodeButNeverThePassword) {
+  const std::string password = "s3cr\xC3\xA9t-Pw";
+  Type(eIp, "10.0.0.1");
+  Type(eUser, "sa");
+  Type(ePassword, password);
+  Type(eProject, "Kestro");
+  ASSERT_TRUE(Qr().Visible());
+
+  const std::vector<TAccessibleReading> tree = ReadAccessibleTree(*Form);
+  const auto readingOf = [&tree](const TControl& AControl) {
+    const auto found =
+        std::find_if(tree.begin(), tree.end(), [&](const auto& r) { return r.Control == &AControl; });
+    return found == tree.end() ? std::optional<TAccessibleReading>() : *found;
+  };
+  std::vector<std::pair<const TControl*, std::string>> labels{{Form->Label1, Form->Label1->Caption()}};
+  for (const TStoredEntry& stored : kStoredEntries)
+    labels.emplace_back(&Entry(stored.Entry).EditLabel(), stored.LabelCaption);
+  for (const auto& [label, caption] : labels) {
+    SCOPED_TRACE(caption);
+    const auto reading = readingOf(*label);
+    ASSERT_TRUE(reading.has_value());
+    EXPECT_EQ(reading->Role, "StaticText");
+    EXPECT_EQ(reading->Name, caption);
+  }
+  const auto qr = readingOf(Qr());
+  ASSERT_TRUE(qr.has_value());
+  EXPECT_EQ(qr->Role, "Graphic");
+  EXPECT_EQ(qr->Name, "QR Code");
+  EXPECT_EQ(qr->Description + qr->Value + qr->Text, "");
+  EXPECT_EQ(readingOf(*Form->Bevel1), std::nullopt);
+
+  // On a leak say where, not what.
+  for (const TAccessibleReading& reading : tree) {
+    const std::string where =
+        reading.Role + " of " + (reading.Control != nullptr ? reading.Control->Name() : "?");
+    for (const std::string& read : {reading.Name, reading.Description, reading.Value, reading.Text}) {
+      EXPECT_EQ(read.find("s3cr"), std::string::npos) << where;
+      EXPECT_EQ(read.find(Qr().Text()), std::string::npos) << where;
+    }
   }
 }
 
@@ -444,7 +520,14 @@ TEST_F(StartupTest, CreateFormMakesTheMainFormFromItsDescription) {
   EXPECT_EQ(Application.MainForm(), MainForm);
   EXPECT_NE(MainForm->BarcodeQR1, nullptr);
   EXPECT_FALSE(MainForm->BarcodeQR1->Visible());
-  EXPECT_EQ(Application.IconSizes().size(), 9u);
+  // Every image of the icon, the 256-pixel one (stored as PNG inside the ICO) included.
+  std::vector<int32_t> iconSizes;
+  for (const TSize& size : Application.IconSizes()) {
+    EXPECT_EQ(size.cx, size.cy);
+    iconSizes.push_back(size.cx);
+  }
+  std::sort(iconSizes.begin(), iconSizes.end());
+  EXPECT_EQ(iconSizes, (std::vector<int32_t>{16, 24, 32, 48, 64, 72, 96, 128, 256}));
 }
 
 struct TCorruption {

@@ -1,5 +1,6 @@
 #include "backend.h"
 
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -16,12 +17,11 @@
 #include <QWheelEvent>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <iterator>
 #include <utility>
+#include <vector>
 
 #include "startup.h"
 
@@ -34,11 +34,45 @@ int& PixelsPerInchSetting() {
   return Value;
 }
 
-int PixelsPerInchFromEnvironment() {
-  const char* Text = std::getenv("BROVIK_SCREEN_PPI");
-  if (Text == nullptr) return 0;
-  const long Value = std::strtol(Text, nullptr, 10);
-  return Value >= 24 && Value <= 1200 ? static_cast<int>(Value) : 0;
+// A window of the layer as assistive technology sees it: the role its control gave it, and its
+// children without the decorations.
+class TAccessibleWindow : public QAccessibleWidget {
+ public:
+  explicit TAccessibleWindow(TWidgetBridge* AWindow) : QAccessibleWidget(AWindow) {}
+
+  QAccessible::Role role() const override {
+    // No window while it is being destroyed: no role of ours either.
+    const auto* Window = dynamic_cast<const TWidgetBridge*>(widget());
+    return Window != nullptr ? Window->AccessibleRole() : QAccessibleWidget::role();
+  }
+  int childCount() const override { return static_cast<int>(ShownChildren().size()); }
+  QAccessibleInterface* child(int AIndex) const override {
+    const std::vector<QAccessibleInterface*> Shown = ShownChildren();
+    return AIndex >= 0 && static_cast<size_t>(AIndex) < Shown.size() ? Shown[static_cast<size_t>(AIndex)]
+                                                                     : nullptr;
+  }
+  int indexOfChild(const QAccessibleInterface* AChild) const override {
+    const std::vector<QAccessibleInterface*> Shown = ShownChildren();
+    const auto It = std::find(Shown.begin(), Shown.end(), AChild);
+    return It == Shown.end() ? -1 : static_cast<int>(It - Shown.begin());
+  }
+
+ private:
+  std::vector<QAccessibleInterface*> ShownChildren() const {
+    std::vector<QAccessibleInterface*> Shown;
+    for (int Index = 0; Index < QAccessibleWidget::childCount(); ++Index) {
+      QAccessibleInterface* Child = QAccessibleWidget::child(Index);
+      if (Child == nullptr) continue;
+      const auto* Window = dynamic_cast<const TWidgetBridge*>(Child->object());
+      if (Window == nullptr || !Window->Decoration()) Shown.push_back(Child);
+    }
+    return Shown;
+  }
+};
+
+QAccessibleInterface* AccessibleWindow(const QString&, QObject* AObject) {
+  auto* Window = dynamic_cast<TWidgetBridge*>(AObject);
+  return Window != nullptr ? new TAccessibleWindow(Window) : nullptr;
 }
 
 }  // namespace
@@ -55,6 +89,7 @@ void EnsureApplication() {
     const TStartupMessages HeldBack;
     new QApplication(ArgumentCount, Arguments);  // lives as long as the process
   }
+  QAccessible::installFactory(AccessibleWindow);
 
   // The window was laid out around the Windows interface font; Liberation Sans has the widths of
   // the face that font's captions are measured against, so captions fit their stored bounds.
@@ -70,12 +105,13 @@ std::string ProgramName() {
 
 int ScreenPixelsPerInch() {
   int& Setting = PixelsPerInchSetting();
-  if (Setting == 0) Setting = PixelsPerInchFromEnvironment();
   if (Setting == 0) {
     EnsureApplication();
     const QScreen* Primary = QGuiApplication::primaryScreen();
-    Setting = Primary != nullptr ? static_cast<int>(std::lround(Primary->logicalDotsPerInchY())) : 96;
-    if (Setting <= 0) Setting = 96;
+    const double Reported = Primary != nullptr ? Primary->logicalDotsPerInchY() : 96.0;
+    // The window system takes any number (QT_FONT_DPI among others); the density of a real screen
+    // lies within these bounds, and a window scaled far beyond them holds more pixels than memory.
+    Setting = Reported > 0 ? static_cast<int>(std::lround(std::clamp(Reported, 24.0, 1200.0))) : 96;
   }
   return Setting;
 }
@@ -271,10 +307,18 @@ void TWidgetBridge::Deliver(TLMessage& AMessage) {
   if (FReceiver != nullptr) qtbackend::Guarded([&] { FReceiver->WndProc(AMessage); });
 }
 
+void TWidgetBridge::SetAccessibleRole(QAccessible::Role ARole, bool ADecoration) {
+  FAccessibleRole = ARole;
+  FDecoration = ADecoration;
+}
+
 void TWidgetBridge::CreateLineEdit() {
   FLineEdit = new QLineEdit(this);
   FLineEdit->setGeometry(rect());
   FLineEdit->setFocusPolicy(Qt::StrongFocus);
+  // The window takes the focus as its edit box does and hands it on, so it can be placed in the tab
+  // chain with the edit box inside it.
+  setFocusPolicy(Qt::StrongFocus);
   setFocusProxy(FLineEdit);
   QObject::connect(FLineEdit, &QLineEdit::textChanged, this, [this](const QString&) {
     TLMessage Changed{LM_CHANGED};

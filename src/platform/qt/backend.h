@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include <QAccessible>
 #include <QDrag>
 #include <QFont>
 #include <QHelpEvent>
@@ -113,6 +114,11 @@ class TWidgetBridge : public QWidget {
   // Drags this window's control; returns when the drag has ended. Windows of the layer that the
   // drag meets report it with ADragId.
   void ExecDrag(uint64_t ADragId);
+  // What assistive technology is told this window is (until set, what Qt makes of a plain window);
+  // a decoration is left out of the tree it walks.
+  void SetAccessibleRole(QAccessible::Role ARole, bool ADecoration);
+  QAccessible::Role AccessibleRole() const { return FAccessibleRole; }
+  bool Decoration() const { return FDecoration; }
 
  protected:
   bool event(QEvent* AEvent) override;
@@ -142,4 +148,6 @@ class TWidgetBridge : public QWidget {
   QLineEdit* FLineEdit = nullptr;
   uint64_t FDragId = 0;  // the drag of the layer over this window, if any
   QPoint FDragPos;       // where it was last
+  QAccessible::Role FAccessibleRole = QAccessible::Client;
+  bool FDecoration = false;
 };
