@@ -117,12 +117,13 @@ constexpr int32_t kMax = std::numeric_limits<int32_t>::max();
 
 INSTANTIATE_TEST_SUITE_P(
     ScaleAndMargin, HugeAutoSizedControl,
-    // A control that reaches the end of the coordinate range sits in the window's
-    // corner, so that its far edge stays inside that range.
+    // A control that reaches the end of the coordinate range sits in the window's corner, and once
+    // away from it, so that its far edge passes that range.
     ::testing::Values(THugeCase{"Scale1000", 1000, 4},                   // 21,008 pixels square
                       THugeCase{"Scale1000FarCorner", 1000, 4, -20800},  // its last 208 pixels show
                       THugeCase{"Scale2To20Margin2To22", 1 << 20, 1 << 22}, THugeCase{"ScaleMax", kMax, 4, 0},
-                      THugeCase{"MarginMax", 0, kMax, 0}, THugeCase{"ScaleMaxMarginMax", kMax, kMax, 0}),
+                      THugeCase{"ScaleMaxAwayFromTheCorner", kMax, 4, 10}, THugeCase{"MarginMax", 0, kMax, 0},
+                      THugeCase{"ScaleMaxMarginMax", kMax, kMax, 0}),
     [](const ::testing::TestParamInfo<THugeCase>& info) { return std::string(info.param.name); });
 
 // The message of a failed encoding is laid out in the whole client area and centred on it; the
