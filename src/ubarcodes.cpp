@@ -64,12 +64,6 @@ constexpr int64_t kWidestQuietZone = int64_t{1} << 22;
 
 int64_t QuietZone(int64_t AWidth) { return std::min(AWidth, kWidestQuietZone); }
 
-// A length that must be stored in 32 bits (a preferred size, an area to lay out for).
-int32_t Pinned32(int64_t AValue) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
 // Where a picture APicture pixels long, centred on a client side AClient pixels long, meets the part
 // AShownFirst .. AShownLast - 1 of that side being painted: client pixels First to First + Length - 1,
 // the picture starting at Start relative to First.
@@ -402,7 +396,7 @@ int32_t TSimpleBarcode::CalcFactor(int32_t AWidth, int32_t /*AHeight*/) {
   const int64_t totalWidth = Layout(1).TotalWidth;
   // A picture without any width at factor 1 (no modules, no quiet zone) fits any factor.
   if (totalWidth == 0) return 1;
-  const int32_t factor = Pinned32(AWidth / totalWidth);
+  const int32_t factor = ClampToInt32(AWidth / totalWidth);
   return factor == 0 ? 1 : factor;
 }
 
@@ -458,8 +452,8 @@ void TSimpleBarcode::CalculatePreferredSize(int32_t& PreferredWidth, int32_t& Pr
   TCustomBarcode::CalculatePreferredSize(PreferredWidth, PreferredHeight, WithThemeSpace);
   if (Scale() == 0 || SymbolHeight() == 0 || SymbolRecord() == nullptr) return;
   const TLayout layout = Layout(Scale());
-  PreferredWidth = Pinned32(layout.TotalWidth);
-  PreferredHeight = Pinned32(layout.TotalHeight);
+  PreferredWidth = ClampToInt32(layout.TotalWidth);
+  PreferredHeight = ClampToInt32(layout.TotalHeight);
 }
 
 // ---- Rendering ----
@@ -631,7 +625,7 @@ void TSimpleBarcode::IntfPaintOnCanvas(TCanvas& aTargetCanvas, const TRect& aRec
   bc_symbol* symbol = SymbolRecord();
   if (symbol == nullptr) return;
   if (symbol->rendered == nullptr)
-    Render(Pinned32(int64_t{aRect.Right} - aRect.Left), Pinned32(int64_t{aRect.Bottom} - aRect.Top));
+    Render(ClampToInt32(int64_t{aRect.Right} - aRect.Left), ClampToInt32(int64_t{aRect.Bottom} - aRect.Top));
   DrawRendering(aTargetCanvas, aRect.Left, aRect.Top, aRect.Right, aRect.Bottom);
 }
 
@@ -741,8 +735,8 @@ void TBarcodeSquare::CalculatePreferredSize(int32_t& PreferredWidth, int32_t& Pr
     return;
   }
   const TLayout layout = Layout(Scale() != 0 ? Scale() : CalcFactor(ClientWidth(), ClientHeight()));
-  PreferredWidth = Pinned32(layout.TotalWidth);
-  PreferredHeight = Pinned32(layout.TotalHeight);
+  PreferredWidth = ClampToInt32(layout.TotalWidth);
+  PreferredHeight = ClampToInt32(layout.TotalHeight);
 }
 
 // ---- TBarcodeQR ------------------------------------------------------------------------------------

@@ -146,10 +146,7 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
 }
 
 TRect TControl::BoundsRect() const {
-  const auto FarEdge = [](int32_t AStart, int32_t ALength) {
-    return static_cast<int32_t>(std::min<int64_t>(int64_t{AStart} + ALength, INT32_MAX));
-  };
-  return Rect(FLeft, FTop, FarEdge(FLeft, FWidth), FarEdge(FTop, FHeight));
+  return Rect(FLeft, FTop, ClampToInt32(int64_t{FLeft} + FWidth), ClampToInt32(int64_t{FTop} + FHeight));
 }
 
 void TControl::SetInitialBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AHeight) {

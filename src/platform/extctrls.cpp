@@ -1,6 +1,5 @@
 #include "extctrls.h"
 
-#include <algorithm>
 #include <cstdint>
 
 // ---- TCustomLabeledEdit ----------------------------------------------------------------------------
@@ -38,15 +37,6 @@ void TCustomLabeledEdit::SetVisible(bool AValue) {
 
 void TCustomLabeledEdit::BoundsChanged() { DoPositionLabel(); }
 
-namespace {
-
-// A label position beyond the 32-bit range (an edit at its end, a huge spacing) stops at that end.
-int32_t LabelCoordinate(int64_t AValue) {
-  return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
-}
-
-}  // namespace
-
 void TCustomLabeledEdit::DoPositionLabel() {
   if (FEditLabel == nullptr || IsDestroying() || FEditLabel->IsDestroying()) return;
   TBoundLabel& Label = *FEditLabel;
@@ -71,8 +61,9 @@ void TCustomLabeledEdit::DoPositionLabel() {
       Y = Top() + (int64_t{Height()} - Label.Height()) / 2;
       break;
   }
-  // SetBounds ignores an unchanged position, which ends the label's report back to us.
-  Label.SetBounds(LabelCoordinate(X), LabelCoordinate(Y), Label.Width(), Label.Height());
+  // SetBounds ignores an unchanged position, which ends the label's report back to us. A position
+  // beyond the 32-bit range (an edit at its end, a huge spacing) stops at that end.
+  Label.SetBounds(ClampToInt32(X), ClampToInt32(Y), Label.Width(), Label.Height());
 }
 
 // ---- TBevel ----------------------------------------------------------------------------------------

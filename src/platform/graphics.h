@@ -1,6 +1,7 @@
 // Colours, geometry, fonts, pens, brushes, canvases and bitmaps.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -107,6 +108,12 @@ inline TRect Rect(int32_t ALeft, int32_t ATop, int32_t ARight, int32_t ABottom) 
   return TRect{ALeft, ATop, ARight, ABottom};
 }
 inline TSize Size(int32_t cx, int32_t cy) { return TSize{cx, cy}; }
+
+// Sums of coordinates and lengths that a user can set to the 32-bit ends are taken in 64 bits; a
+// result past that range stops at its end.
+inline int32_t ClampToInt32(int64_t AValue) {
+  return static_cast<int32_t>(std::clamp<int64_t>(AValue, INT32_MIN, INT32_MAX));
+}
 
 // ---- Fonts -----------------------------------------------------------------------------------------
 enum TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };

@@ -49,12 +49,7 @@ namespace {
 bool TakesPartInAlignment(TAlign AAlign) { return AAlign != alNone && AAlign != alCustom; }
 
 // Sums of spacings and sizes can pass the 32-bit range; the layout works in 64 bits and cuts sizes
-// back into it, and positions so far that the far edge stays inside it too.
-int32_t Clamped(int64_t AValue) {
-  return static_cast<int32_t>(
-      std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
-}
-
+// back into it (ClampToInt32), and positions so far that the far edge stays inside it too.
 int32_t Position(int64_t AValue, int32_t ASize) {
   return static_cast<int32_t>(std::clamp<int64_t>(AValue, std::numeric_limits<int32_t>::min(),
                                                   int64_t{std::numeric_limits<int32_t>::max()} - ASize));
@@ -76,9 +71,9 @@ void PlaceAligned(TControl& AControl, TArea& AArea) {
   int32_t Width = AControl.Width();
   int32_t Height = AControl.Height();
   if (Kind == alTop || Kind == alBottom || Kind == alClient)
-    Width = Clamped(std::max<int64_t>(0, AArea.Right - AArea.Left - SpaceLeft - SpaceRight));
+    Width = ClampToInt32(std::max<int64_t>(0, AArea.Right - AArea.Left - SpaceLeft - SpaceRight));
   if (Kind == alLeft || Kind == alRight || Kind == alClient)
-    Height = Clamped(std::max<int64_t>(0, AArea.Bottom - AArea.Top - SpaceTop - SpaceBottom));
+    Height = ClampToInt32(std::max<int64_t>(0, AArea.Bottom - AArea.Top - SpaceTop - SpaceBottom));
   AControl.Constraints().Constrain(Width, Height);
   const int64_t X = Kind == alRight ? AArea.Right - SpaceRight - Width : AArea.Left + SpaceLeft;
   const int64_t Y = Kind == alBottom ? AArea.Bottom - SpaceBottom - Height : AArea.Top + SpaceTop;
@@ -170,7 +165,7 @@ struct TAnchorAxis {
   // The size before constraints: between the two sides, or the control's own.
   int32_t Size(int32_t AOwnSize) const {
     if (!Near || !Far || NearCentred || FarCentred) return AOwnSize;
-    return Clamped(std::max<int64_t>(0, (At(FarKind) - FarSpace) - (At(NearKind) + NearSpace)));
+    return ClampToInt32(std::max<int64_t>(0, (At(FarKind) - FarSpace) - (At(NearKind) + NearSpace)));
   }
 
   // Where the control starts for its final size.
