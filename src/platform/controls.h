@@ -193,10 +193,11 @@ class TAnchorSide : public TPersistent {
   void SetControl(TControl* AValue);
   TAnchorSideReference Side() const { return FSide; }
   void SetSide(TAnchorSideReference AValue);
+  // Whether AControl is a sibling or the parent of this side's control.
+  bool CanFollow(const TControl* AControl) const;
 
  private:
   friend class TControl;
-  bool CanFollow(const TControl* AControl) const;
   // Forgets the followed control without a new layout.
   void Drop();
 

@@ -108,10 +108,10 @@ void PlaceAligned(TControl& AControl, TArea& AArea) {
 
 // The sibling or parent that AControl's AKind side follows, or none when that side does not count.
 TControl* Followed(const TControl& AControl, TAnchorKind AKind) {
-  TControl* Other = AControl.AnchorSide(AKind).Control();
+  const TAnchorSide& Side = AControl.AnchorSide(AKind);
+  TControl* Other = Side.Control();
   if (Other == nullptr || !AControl.Anchors().Contains(AKind)) return nullptr;
-  const TWinControl* Parent = AControl.Parent();
-  return Other == Parent || Other->Parent() == Parent ? Other : nullptr;
+  return Side.CanFollow(Other) ? Other : nullptr;
 }
 
 bool IsAnchored(const TControl& AControl) {
