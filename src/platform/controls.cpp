@@ -107,7 +107,7 @@ void TControl::InitControl(TWidgetKind AKind) {
     ApplyFontToHandle();
     FontChanged(Sender);
     if (auto* Container = dynamic_cast<TWinControl*>(this))
-      for (TControl* Child : Container->FControls) Child->ParentFontChanged();
+      Container->ForEachChild([](TControl& Child) { Child.ParentFontChanged(); });
   });
   ApplyFontToHandle();
 }
@@ -358,11 +358,11 @@ void TControl::EnableAutoSizing() {
   // Auto-sizes and reports held back by the lock are due now, here and below.
   AdjustSize();
   CheckResize();
-  if (auto* Container = dynamic_cast<TWinControl*>(this))
-    for (TControl* Child : std::vector<TControl*>(Container->FControls)) {
-      Child->AdjustSize();
-      Child->CheckResize();
-    }
+  if (auto* Container = dynamic_cast<TWinControl*>(this)) {
+    const TWinControl::TChildWalk Walk(*Container, Container->FControls);
+    Walk.Visit([](TControl& Child) { Child.AdjustSize(); });
+    Walk.Visit([](TControl& Child) { Child.CheckResize(); });
+  }
 }
 
 bool TControl::AutoSizeDelayed() const {
@@ -461,8 +461,38 @@ void TWinControl::RemoveControl(TControl* AControl) {
   auto It = std::find(FControls.begin(), FControls.end(), AControl);
   if (It == FControls.end()) return;
   FControls.erase(It);
+  for (TChildWalk* Walk : FWalks)
+    std::replace(Walk->FChildren.begin(), Walk->FChildren.end(), AControl, static_cast<TControl*>(nullptr));
   // The others take over the place an aligned control held.
   if (AControl->Align() != alNone && AControl->Align() != alCustom) AlignControls();
+}
+
+void TWinControl::ForEachChild(const std::function<void(TControl&)>& AVisit) {
+  TChildWalk(*this, FControls).Visit(AVisit);
+}
+
+TWinControl::TChildWalk::TChildWalk(TWinControl& AParent, std::vector<TControl*> AChildren)
+    : FParent(AParent), FChildren(std::move(AChildren)) {
+  FParent.FWalks.push_back(this);
+}
+
+TWinControl::TChildWalk::~TChildWalk() {
+  std::vector<TChildWalk*>& Walks = FParent.FWalks;
+  Walks.erase(std::find(Walks.begin(), Walks.end(), this));
+}
+
+void TWinControl::TChildWalk::Visit(const std::function<void(TControl&)>& AVisit) const {
+  // Read each entry at its turn: a handler run by an earlier visit may have cleared it. A child
+  // whose destructor runs is passed by too, before it leaves.
+  for (size_t I = 0; I < FChildren.size(); ++I)
+    if (TControl* Child = FChildren[I]; Child != nullptr && !Child->IsDestroying()) AVisit(*Child);
+}
+
+std::vector<TControl*> TWinControl::TChildWalk::Held() const {
+  std::vector<TControl*> Result;
+  std::copy_if(FChildren.begin(), FChildren.end(), std::back_inserter(Result),
+               [](const TControl* Child) { return Child != nullptr; });
+  return Result;
 }
 
 void TWinControl::SetTabOrder(int32_t AValue) {
