@@ -250,20 +250,24 @@ void TControl::SetEnabled(bool AValue) {
 void TControl::SetParent(TWinControl* AParent) {
   if (AParent == FParent) return;
   if (AParent == this) throw Exception("A control cannot be its own parent");
-  if (FParent != nullptr) FParent->RemoveControl(this);
+  // The move is complete, window included, before a layout runs a handler: one that destroys the
+  // old parent would otherwise take this control's window along with its own.
+  TWinControl* const OldParent = FParent;
+  if (OldParent != nullptr) OldParent->TakeOutControl(this);
   FParent = AParent;
   if (AParent != nullptr) AParent->InsertControl(this);
   DropUnsuitableAnchors();
-  RequestParentAlign();
   if (FHandle) {
     FHandle->setParent(AParent != nullptr ? AParent->Handle() : nullptr);
     SyncHandleGeometry();
     SyncHandleVisibility();
   }
-  if (AParent != nullptr) {
-    if (FParentColor) FColor = AParent->FColor;
-    ParentFontChanged();
-  }
+  if (AParent != nullptr && FParentColor) FColor = AParent->FColor;
+  // From here on handlers may run, and may move or destroy the parents: each step asks for the
+  // parent anew.
+  if (OldParent != nullptr && FAlign != alNone && FAlign != alCustom) OldParent->AlignControls();
+  RequestParentAlign();
+  ParentFontChanged();
   CheckResize();
 }
 
@@ -457,14 +461,19 @@ TWinControl::~TWinControl() {
 
 void TWinControl::InsertControl(TControl* AControl) { FControls.push_back(AControl); }
 
-void TWinControl::RemoveControl(TControl* AControl) {
+bool TWinControl::TakeOutControl(TControl* AControl) {
   auto It = std::find(FControls.begin(), FControls.end(), AControl);
-  if (It == FControls.end()) return;
+  if (It == FControls.end()) return false;
   FControls.erase(It);
   for (TChildWalk* Walk : FWalks)
     std::replace(Walk->FChildren.begin(), Walk->FChildren.end(), AControl, static_cast<TControl*>(nullptr));
+  return true;
+}
+
+void TWinControl::RemoveControl(TControl* AControl) {
   // The others take over the place an aligned control held.
-  if (AControl->Align() != alNone && AControl->Align() != alCustom) AlignControls();
+  if (TakeOutControl(AControl) && AControl->Align() != alNone && AControl->Align() != alCustom)
+    AlignControls();
 }
 
 void TWinControl::ForEachChild(const std::function<void(TControl&)>& AVisit) {

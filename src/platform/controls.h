@@ -568,8 +568,8 @@ class TWinControl : public TControl {
 
  private:
   // The children a walk over them is to visit. The parent forgets a child that leaves it in every
-  // walk under way (RemoveControl, which the child's destructor calls too), so that the walk passes
-  // it by without touching it; one that arrives is in none.
+  // walk under way (TakeOutControl, for a move and for the child's destructor), so that the walk
+  // passes it by without touching it; one that arrives is in none.
   class TChildWalk {
    public:
     TChildWalk(TWinControl& AParent, std::vector<TControl*> AChildren);
@@ -590,6 +590,9 @@ class TWinControl : public TControl {
   };
 
   void InsertControl(TControl* AControl);
+  // Takes a child off the list and out of the walks under way; false when it is no child.
+  bool TakeOutControl(TControl* AControl);
+  // Takes a child out, and lays the others out again when it held an aligned place.
   void RemoveControl(TControl* AControl);
 
   std::vector<TControl*> FControls;

@@ -174,4 +174,49 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChildrenWalk,
                                   std::get<1>(Info.param).Name;
                          });
 
+// A control moves from one form to another, and a handler raised by the layout of one of them
+// destroys the other: the move is complete before any handler runs, so the control keeps its
+// window and ends on the form that is left, or on none.
+struct TMoveCase {
+  const char* Name;
+  bool HandlerOnOldParent;  // the old parent's layout raises it and destroys the new parent
+};
+
+void PrintTo(const TMoveCase& ACase, std::ostream* AStream) { *AStream << ACase.Name; }
+
+class MoveWhileAParentGoes : public ::testing::TestWithParam<TMoveCase> {};
+
+TEST_P(MoveWhileAParentGoes, EndsWithTheControlWholeOnTheFormLeft) {
+  std::unique_ptr<TForm> Forms[2] = {std::make_unique<TForm>(nullptr), std::make_unique<TForm>(nullptr)};
+  TForm* const From = Forms[0].get();
+  TForm* const To = Forms[1].get();
+  for (const auto& Form : Forms) Form->SetBounds(0, 0, 200, 100);
+  TBevel Moving(nullptr);
+  Moving.SetBounds(0, 0, 10, 20);
+  Moving.SetParent(From);
+  Moving.SetAlign(alTop);
+  // The rest of the raising form's client area: it grows or shrinks with the move.
+  const int Raising = GetParam().HandlerOnOldParent ? 0 : 1;
+  auto* Rest = new TBevel(Forms[Raising].get());
+  Rest->SetParent(Forms[Raising].get());
+  Rest->SetAlign(alClient);
+  int Raised = 0;
+  Rest->SetOnResize([&](TObject*) {
+    if (Raised++ == 0) Forms[1 - Raising].reset();
+  });
+
+  Moving.SetParent(To);
+  ASSERT_EQ(Raised, 1);
+  EXPECT_EQ(Moving.Parent(), GetParam().HandlerOnOldParent ? nullptr : To);
+  EXPECT_NE(Moving.Handle(), nullptr);
+  TBitmap Picture;
+  PaintControlToBitmap(Moving, Picture);
+  EXPECT_EQ(Picture.Width(), Moving.Width());
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, MoveWhileAParentGoes,
+                         ::testing::Values(TMoveCase{"TheNewParentsLayoutDestroysTheOldParent", false},
+                                           TMoveCase{"TheOldParentsLayoutDestroysTheNewParent", true}),
+                         [](const auto& Info) { return std::string(Info.param.Name); });
+
 }  // namespace
