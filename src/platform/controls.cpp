@@ -100,7 +100,7 @@ void TControl::InitControl(TWidgetKind AKind) {
   FHandle = std::make_unique<TWidgetBridge>(this, FTopLevel);
   if (AKind == TWidgetKind::Edit) FHandle->CreateLineEdit();
   FHandle->resize(0, 0);
-  FConstraints.SetOnChange([this](TObject*) { SetBounds(FLeft, FTop, FWidth, FHeight); });
+  FConstraints.SetOnChange([this](TObject*) { ConstraintsChanged(); });
   FBorderSpacing.SetOnChange([this](TObject*) { RequestParentAlign(); });
   FFont = std::make_unique<TFont>();
   FFont->SetOnChange([this](TObject* Sender) {
@@ -143,6 +143,14 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
     Container->AlignControls();
   RequestParentAlign();
   CheckResize();
+}
+
+void TControl::ConstraintsChanged() {
+  // A new limit cuts the bounds at once; one taken back frees what the layout or auto-size held back,
+  // so both run again, as after a change of bounds.
+  SetBounds(FLeft, FTop, FWidth, FHeight);
+  AdjustSize();
+  RequestParentAlign();
 }
 
 TRect TControl::BoundsRect() const {

@@ -117,7 +117,8 @@ inline constexpr const char* EventTypeName<TStartDockEvent> = "TStartDockEvent";
 
 // Limits of a control's size, which SetBounds keeps to; 0 is no limit. A minimum set above the
 // maximum raises the maximum with it, a maximum set below the minimum lowers the minimum, and a
-// negative value counts as 0.
+// negative value counts as 0. A change lays the control out again, as a change of its bounds does:
+// a limit taken back gives it the size its alignment, anchors or auto-size give.
 class TSizeConstraints : public TPersistent {
  public:
   int32_t MinWidth() const { return FMinWidth; }
@@ -447,6 +448,8 @@ class TControl : public TComponent, public TMessageReceiver {
 
  private:
   void InitControl(TWidgetKind AKind);
+  // The size limits changed: the control is laid out again.
+  void ConstraintsChanged();
   void WindowResized(const TLMSize& AMessage);
   void MouseMessage(const TLMMouse& AMessage);
   void MouseReleased(const TLMMouse& AMessage);
