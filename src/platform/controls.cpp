@@ -100,14 +100,14 @@ void TControl::InitControl(TWidgetKind AKind) {
   FHandle = std::make_unique<TWidgetBridge>(this, FTopLevel);
   if (AKind == TWidgetKind::Edit) FHandle->CreateLineEdit();
   FHandle->resize(0, 0);
-  FConstraints.SetOnChange([this](TObject*) { SetBounds(FLeft, FTop, FWidth, FHeight); });
+  FConstraints.SetOnChange([this](TObject*) { ConstraintsChanged(); });
   FBorderSpacing.SetOnChange([this](TObject*) { RequestParentAlign(); });
   FFont = std::make_unique<TFont>();
   FFont->SetOnChange([this](TObject* Sender) {
     ApplyFontToHandle();
     FontChanged(Sender);
     if (auto* Container = dynamic_cast<TWinControl*>(this))
-      for (TControl* Child : Container->FControls) Child->ParentFontChanged();
+      Container->ForEachChild([](TControl& Child) { Child.ParentFontChanged(); });
   });
   ApplyFontToHandle();
 }
@@ -143,6 +143,14 @@ void TControl::SetBounds(int32_t ALeft, int32_t ATop, int32_t AWidth, int32_t AH
     Container->AlignControls();
   RequestParentAlign();
   CheckResize();
+}
+
+void TControl::ConstraintsChanged() {
+  // A new limit cuts the bounds at once; one taken back frees what the layout or auto-size held back,
+  // so both run again, as after a change of bounds.
+  SetBounds(FLeft, FTop, FWidth, FHeight);
+  AdjustSize();
+  RequestParentAlign();
 }
 
 TRect TControl::BoundsRect() const {
@@ -250,20 +258,24 @@ void TControl::SetEnabled(bool AValue) {
 void TControl::SetParent(TWinControl* AParent) {
   if (AParent == FParent) return;
   if (AParent == this) throw Exception("A control cannot be its own parent");
-  if (FParent != nullptr) FParent->RemoveControl(this);
+  // The move is complete, window included, before a layout runs a handler: one that destroys the
+  // old parent would otherwise take this control's window along with its own.
+  TWinControl* const OldParent = FParent;
+  if (OldParent != nullptr) OldParent->TakeOutControl(this);
   FParent = AParent;
   if (AParent != nullptr) AParent->InsertControl(this);
   DropUnsuitableAnchors();
-  RequestParentAlign();
   if (FHandle) {
     FHandle->setParent(AParent != nullptr ? AParent->Handle() : nullptr);
     SyncHandleGeometry();
     SyncHandleVisibility();
   }
-  if (AParent != nullptr) {
-    if (FParentColor) FColor = AParent->FColor;
-    ParentFontChanged();
-  }
+  if (AParent != nullptr && FParentColor) FColor = AParent->FColor;
+  // From here on handlers may run, and may move or destroy the parents: each step asks for the
+  // parent anew.
+  if (OldParent != nullptr && FAlign != alNone && FAlign != alCustom) OldParent->AlignControls();
+  RequestParentAlign();
+  ParentFontChanged();
   CheckResize();
 }
 
@@ -358,11 +370,11 @@ void TControl::EnableAutoSizing() {
   // Auto-sizes and reports held back by the lock are due now, here and below.
   AdjustSize();
   CheckResize();
-  if (auto* Container = dynamic_cast<TWinControl*>(this))
-    for (TControl* Child : std::vector<TControl*>(Container->FControls)) {
-      Child->AdjustSize();
-      Child->CheckResize();
-    }
+  if (auto* Container = dynamic_cast<TWinControl*>(this)) {
+    const TWinControl::TChildWalk Walk(*Container, Container->FControls);
+    Walk.Visit([](TControl& Child) { Child.AdjustSize(); });
+    Walk.Visit([](TControl& Child) { Child.CheckResize(); });
+  }
 }
 
 bool TControl::AutoSizeDelayed() const {
@@ -457,12 +469,47 @@ TWinControl::~TWinControl() {
 
 void TWinControl::InsertControl(TControl* AControl) { FControls.push_back(AControl); }
 
-void TWinControl::RemoveControl(TControl* AControl) {
+bool TWinControl::TakeOutControl(TControl* AControl) {
   auto It = std::find(FControls.begin(), FControls.end(), AControl);
-  if (It == FControls.end()) return;
+  if (It == FControls.end()) return false;
   FControls.erase(It);
+  for (TChildWalk* Walk : FWalks)
+    std::replace(Walk->FChildren.begin(), Walk->FChildren.end(), AControl, static_cast<TControl*>(nullptr));
+  return true;
+}
+
+void TWinControl::RemoveControl(TControl* AControl) {
   // The others take over the place an aligned control held.
-  if (AControl->Align() != alNone && AControl->Align() != alCustom) AlignControls();
+  if (TakeOutControl(AControl) && AControl->Align() != alNone && AControl->Align() != alCustom)
+    AlignControls();
+}
+
+void TWinControl::ForEachChild(const std::function<void(TControl&)>& AVisit) {
+  TChildWalk(*this, FControls).Visit(AVisit);
+}
+
+TWinControl::TChildWalk::TChildWalk(TWinControl& AParent, std::vector<TControl*> AChildren)
+    : FParent(AParent), FChildren(std::move(AChildren)) {
+  FParent.FWalks.push_back(this);
+}
+
+TWinControl::TChildWalk::~TChildWalk() {
+  std::vector<TChildWalk*>& Walks = FParent.FWalks;
+  Walks.erase(std::find(Walks.begin(), Walks.end(), this));
+}
+
+void TWinControl::TChildWalk::Visit(const std::function<void(TControl&)>& AVisit) const {
+  // Read each entry at its turn: a handler run by an earlier visit may have cleared it. A child
+  // whose destructor runs is passed by too, before it leaves.
+  for (size_t I = 0; I < FChildren.size(); ++I)
+    if (TControl* Child = FChildren[I]; Child != nullptr && !Child->IsDestroying()) AVisit(*Child);
+}
+
+std::vector<TControl*> TWinControl::TChildWalk::Held() const {
+  std::vector<TControl*> Result;
+  std::copy_if(FChildren.begin(), FChildren.end(), std::back_inserter(Result),
+               [](const TControl* Child) { return Child != nullptr; });
+  return Result;
 }
 
 void TWinControl::SetTabOrder(int32_t AValue) {

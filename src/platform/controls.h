@@ -4,8 +4,10 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "classes.h"
@@ -115,7 +117,8 @@ inline constexpr const char* EventTypeName<TStartDockEvent> = "TStartDockEvent";
 
 // Limits of a control's size, which SetBounds keeps to; 0 is no limit. A minimum set above the
 // maximum raises the maximum with it, a maximum set below the minimum lowers the minimum, and a
-// negative value counts as 0.
+// negative value counts as 0. A change lays the control out again, as a change of its bounds does:
+// a limit taken back gives it the size its alignment, anchors or auto-size give.
 class TSizeConstraints : public TPersistent {
  public:
   int32_t MinWidth() const { return FMinWidth; }
@@ -342,6 +345,12 @@ class TControl : public TComponent, public TMessageReceiver {
   bool AutoSizeDelayed() const;
 
   // ---- Events ----
+  // A handler may destroy controls, move them to another parent or bring new ones in, also while
+  // the layer walks a parent's children (alignment, anchoring, auto-sizing, a font passed on,
+  // scaling): the walk goes on with the children still there and still its own, skips one that went
+  // and leaves one that arrived to the next change. A handler must not destroy the control whose
+  // call is still running (the one it was raised for, a control whose setter or walk raised it, or
+  // a parent that walks it): as in other desktop toolkits, that is undefined.
   const TNotifyEvent& OnResize() const { return FOnResize; }
   void SetOnResize(TNotifyEvent AValue) { FOnResize = std::move(AValue); }
   const TNotifyEvent& OnClick() const { return FOnClick; }
@@ -439,6 +448,8 @@ class TControl : public TComponent, public TMessageReceiver {
 
  private:
   void InitControl(TWidgetKind AKind);
+  // The size limits changed: the control is laid out again.
+  void ConstraintsChanged();
   void WindowResized(const TLMSize& AMessage);
   void MouseMessage(const TLMMouse& AMessage);
   void MouseReleased(const TLMMouse& AMessage);
@@ -529,6 +540,9 @@ class TWinControl : public TControl {
 
   int ControlCount() const { return static_cast<int>(FControls.size()); }
   TControl* Controls(int AIndex) const { return FControls.at(static_cast<size_t>(AIndex)); }
+  // Runs AVisit on each child, in order, as the children are when the walk begins: one destroyed or
+  // moved away by a handler before its turn is skipped, one that arrives meanwhile is not visited.
+  void ForEachChild(const std::function<void(TControl&)>& AVisit);
 
   int32_t TabOrder() const { return FTabOrder; }
   void SetTabOrder(int32_t AValue);
@@ -556,10 +570,36 @@ class TWinControl : public TControl {
   friend class TControl;
 
  private:
+  // The children a walk over them is to visit. The parent forgets a child that leaves it in every
+  // walk under way (TakeOutControl, for a move and for the child's destructor), so that the walk
+  // passes it by without touching it; one that arrives is in none.
+  class TChildWalk {
+   public:
+    TChildWalk(TWinControl& AParent, std::vector<TControl*> AChildren);
+    TChildWalk(const TChildWalk&) = delete;
+    TChildWalk& operator=(const TChildWalk&) = delete;
+    ~TChildWalk();
+    // Runs AVisit on each child still held, in order.
+    void Visit(const std::function<void(TControl&)>& AVisit) const;
+    // The children still held, in order.
+    std::vector<TControl*> Held() const;
+    // Visits from now on in AOrder, which names only children still held.
+    void Reorder(std::vector<TControl*> AOrder) { FChildren = std::move(AOrder); }
+
+   private:
+    friend class TWinControl;
+    TWinControl& FParent;
+    std::vector<TControl*> FChildren;  // a child that left is a null entry
+  };
+
   void InsertControl(TControl* AControl);
+  // Takes a child off the list and out of the walks under way; false when it is no child.
+  bool TakeOutControl(TControl* AControl);
+  // Takes a child out, and lays the others out again when it held an aligned place.
   void RemoveControl(TControl* AControl);
 
   std::vector<TControl*> FControls;
+  std::vector<TChildWalk*> FWalks;  // the walks under way, innermost last
   bool FAligning = false;
   int32_t FTabOrder = -1;
   bool FTabStop = false;

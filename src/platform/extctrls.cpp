@@ -24,8 +24,9 @@ void TCustomLabeledEdit::SetLabelSpacing(int32_t AValue) {
 
 void TCustomLabeledEdit::SetParent(TWinControl* AParent) {
   TCustomEdit::SetParent(AParent);
+  // A handler run by the move may have destroyed AParent: the label joins the parent the edit has.
   if (FEditLabel != nullptr) {
-    FEditLabel->SetParent(AParent);
+    FEditLabel->SetParent(Parent());
     DoPositionLabel();
   }
 }

@@ -63,8 +63,7 @@ void ScaleControl(TControl& AControl, int32_t AFromPPI, int32_t AToPPI) {
   if (!AControl.ParentFont() && AControl.Font().Height() != 0)
     AControl.Font().SetHeight(S(AControl.Font().Height()));
   if (auto* Container = dynamic_cast<TWinControl*>(&AControl))
-    for (int I = 0; I < Container->ControlCount(); ++I)
-      ScaleControl(*Container->Controls(I), AFromPPI, AToPPI);
+    Container->ForEachChild([&](TControl& Child) { ScaleControl(Child, AFromPPI, AToPPI); });
 }
 
 // The "MAINICON" resource as the icon of every window of the application.
@@ -244,7 +243,7 @@ void TForm::ScaleForPPI(int32_t AFromPPI, int32_t AToPPI) {
   if (AFromPPI <= 0 || AToPPI <= 0 || AFromPPI == AToPPI) return;
   ScaleGeometry(*this, AFromPPI, AToPPI);
   if (Font().Height() != 0) Font().SetHeight(ScaleValue(Font().Height(), AToPPI, AFromPPI));
-  for (int I = 0; I < ControlCount(); ++I) ScaleControl(*Controls(I), AFromPPI, AToPPI);
+  ForEachChild([&](TControl& Child) { ScaleControl(Child, AFromPPI, AToPPI); });
   // Labels follow their edits once every control has its new size.
   for (int I = 0; I < ComponentCount(); ++I)
     if (auto* Edit = dynamic_cast<TCustomLabeledEdit*>(Components(I))) Edit->DoPositionLabel();

@@ -192,10 +192,12 @@ void PlaceAnchored(TControl& AControl) {
   AControl.SetBounds(X.Start(AControl.Left(), Width), Y.Start(AControl.Top(), Height), Width, Height);
 }
 
-// The anchored children, each after the anchored siblings it follows. A walk down the followed
-// siblings with a stack of its own: a chain as long as the children are many needs no deep recursion.
+// The anchored ones of AChildren, each after those of them it follows (a sibling outside AChildren
+// is left out). A walk down the followed siblings with a stack of its own: a chain as long as the
+// children are many needs no deep recursion.
 std::vector<TControl*> AnchorOrder(const std::vector<TControl*>& AChildren) {
   std::vector<TControl*> Order;
+  const std::unordered_set<const TControl*> Members(AChildren.begin(), AChildren.end());
   std::unordered_set<const TControl*> Seen;
   std::vector<std::pair<TControl*, int>> Path;  // a control and the next of its sides to look at
   for (TControl* First : AChildren) {
@@ -209,7 +211,7 @@ std::vector<TControl*> AnchorOrder(const std::vector<TControl*>& AChildren) {
         continue;
       }
       TControl* Other = Followed(*Control, static_cast<TAnchorKind>(NextSide++));
-      if (Other == nullptr || Other == Control->Parent() || !IsAnchored(*Other)) continue;
+      if (Other == nullptr || !Members.count(Other) || !IsAnchored(*Other)) continue;
       // One already seen is placed before, or is on the path: there the cycle is cut.
       if (Seen.insert(Other).second) Path.emplace_back(Other, akLeft);
     }
@@ -240,10 +242,15 @@ void TWinControl::AlignControls() {
   } Done{FAligning};
   const TRect Client = ClientRect();
   TArea Area{Client.Left, Client.Top, Client.Right, Client.Bottom};
+  // One walk for both: a child that arrives while the aligned ones are placed waits for the next
+  // layout, also when an anchored one follows it.
+  TChildWalk Walk(*this, FControls);
   for (const TAlign Kind : {alTop, alBottom, alLeft, alRight, alClient})
-    for (TControl* Child : std::vector<TControl*>(FControls))
-      if (Child->Align() == Kind && Child->Visible()) PlaceAligned(*Child, Area);
-  for (TControl* Child : AnchorOrder(FControls)) PlaceAnchored(*Child);
+    Walk.Visit([&](TControl& Child) {
+      if (Child.Align() == Kind && Child.Visible()) PlaceAligned(Child, Area);
+    });
+  Walk.Reorder(AnchorOrder(Walk.Held()));
+  Walk.Visit(PlaceAnchored);
 }
 
 void TWinControl::Loaded() {

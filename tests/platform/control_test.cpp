@@ -93,6 +93,19 @@ TEST_F(ControlFixture, ResizeIsReportedOnlyWithParentVisibleAndNotLoading) {
   EXPECT_EQ(Probe->Resizes.size(), 3u);
 }
 
+TEST_F(ControlFixture, AutoSizeGivesTheSizeBackWhenALimitIsTakenBack) {
+  auto* Label = new TLabel(Form.get());
+  Label->SetParent(Form.get());
+  Label->SetCaption("Scan the code");
+  Label->SetAutoSize(true);
+  const int32_t Preferred = Label->Width();
+  ASSERT_GT(Preferred, 20);
+  Label->Constraints().SetMaxWidth(20);
+  EXPECT_EQ(Label->Width(), 20);
+  Label->Constraints().SetMaxWidth(0);
+  EXPECT_EQ(Label->Width(), Preferred);
+}
+
 TEST_F(ControlFixture, InitialBoundsAreSkippedWhileTheOwnerLoads) {
   TProbe Free(nullptr);
   Free.SetInitialBounds(1, 2, 88, 88);

@@ -345,6 +345,65 @@ TEST_F(AnchorFixture, AControlDestroyedOrMovedAwayIsDroppedFromTheAnchorsThatNam
   Form.reset();
 }
 
+// A limit set and taken back (0: none) lets the layout give the control its full place again, as a
+// change of bounds does; a limit that stays holds.
+struct TTakenBackCase {
+  const char* Name;
+  std::function<void(TControl&, TForm&)> Place;
+  std::function<void(TSizeConstraints&, int32_t)> Limit;
+  int32_t Value;
+  TRect Limited;
+  TRect Full;
+};
+
+void PrintTo(const TTakenBackCase& ACase, std::ostream* AStream) { *AStream << ACase.Name; }
+
+class ConstraintTakenBack : public AnchorFixture, public ::testing::WithParamInterface<TTakenBackCase> {};
+
+TEST_P(ConstraintTakenBack, LaysTheControlOutAgain) {
+  Form->SetBounds(0, 0, 400, 300);
+  TBevel* Control = Placed(Rect(7, 7, 17, 17));
+  GetParam().Place(*Control, *Form);
+  ASSERT_EQ(Control->BoundsRect(), GetParam().Full);
+
+  GetParam().Limit(Control->Constraints(), GetParam().Value);
+  EXPECT_EQ(Control->BoundsRect(), GetParam().Limited);
+  Form->SetWidth(450);
+  Form->SetWidth(400);
+  EXPECT_EQ(Control->BoundsRect(), GetParam().Limited) << "the limit holds through a new layout";
+
+  GetParam().Limit(Control->Constraints(), 0);
+  EXPECT_EQ(Control->BoundsRect(), GetParam().Full);
+}
+
+void StretchAcross(TControl& AControl, TForm& AForm) {
+  AControl.SetAnchors({akLeft, akTop, akRight});
+  AControl.AnchorSideLeft().SetControl(&AForm);
+  AControl.AnchorSideRight().SetControl(&AForm);
+  AControl.AnchorSideRight().SetSide(asrRight);
+}
+
+void StretchDown(TControl& AControl, TForm& AForm) {
+  AControl.SetAnchors({akLeft, akTop, akBottom});
+  AControl.AnchorSideTop().SetControl(&AForm);
+  AControl.AnchorSideBottom().SetControl(&AForm);
+  AControl.AnchorSideBottom().SetSide(asrBottom);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ConstraintTakenBack,
+    ::testing::Values(TTakenBackCase{"MaxWidthOfAControlStretchedByAnchors", StretchAcross,
+                                     [](TSizeConstraints& C, int32_t V) { C.SetMaxWidth(V); }, 100,
+                                     Rect(0, 7, 100, 17), Rect(0, 7, 400, 17)},
+                      TTakenBackCase{"MinHeightOfAControlStretchedByAnchors", StretchDown,
+                                     [](TSizeConstraints& C, int32_t V) { C.SetMinHeight(V); }, 500,
+                                     Rect(7, 0, 17, 500), Rect(7, 0, 17, 300)},
+                      TTakenBackCase{"MaxWidthOfAnAlignedControl",
+                                     [](TControl& AControl, TForm&) { AControl.SetAlign(alTop); },
+                                     [](TSizeConstraints& C, int32_t V) { C.SetMaxWidth(V); }, 100,
+                                     Rect(0, 0, 100, 10), Rect(0, 0, 400, 10)}),
+    [](const ::testing::TestParamInfo<TTakenBackCase>& Info) { return std::string(Info.param.Name); });
+
 TEST(AnchorFromDescription, ReferencesResolveAfterReadingAndTheLayoutFollowsScaling) {
   Screen.SetPixelsPerInch(96);
   Application.SetScaled(true);
