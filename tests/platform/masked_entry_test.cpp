@@ -481,9 +481,14 @@ TEST_F(AtTheLimit, UndoingADeletionBringsBackWholeCharacters) {
   });
 }
 
-// The window system's selection is there only on a real display: run on one of its own (see
-// CMakeLists.txt), not offscreen.
-using OnXDisplay = AtTheLimit;
+// The window system's selection is there only on a real display: CTest runs these on one of their
+// own (see CMakeLists.txt); offscreen they are skipped.
+struct OnXDisplay : AtTheLimit {
+  void SetUp() override {
+    if (!SetSelectionText("")) GTEST_SKIP() << "no window system selection here";
+    AtTheLimit::SetUp();
+  }
+};
 
 TEST_F(OnXDisplay, AMiddleClickPastesTheCharactersThatFitWhole) {
   ExpectWhole({
@@ -506,6 +511,27 @@ TEST_F(AtTheLimit, ACharacterThatDoesNotFitWholeChangesNothing) {
   for (const TStep& step : {Press(tkEnd), Press(tkLeft), Press(tkHome, {ssShift}), Press(tkBackspace)})
     Apply(*edit, step, Same);
   EXPECT_EQ(Characters(edit->Text()), U"a");
+}
+
+// A MaxLength of its own is a limit like Qt's: the same whole characters, down to a limit of one unit.
+TEST_F(AtTheLimit, AShorterMaxLengthTakesWholeCharactersToo) {
+  struct TCase {
+    int32_t MaxLength;
+    TStep Step;
+    std::u32string Holds;
+  };
+  const TCase cases[] = {
+      {1, Type(kSmileText + U"a"), U"a"},
+      {2, Paste(Smiles(2)), kSmileText},
+      {3, Commit(U"a" + Smiles(2)), U"a" + kSmileText},
+      {2, MenuPaste(U"a" + kSmileText), U"a"},
+  };
+  for (const TCase& c : cases) {
+    const std::unique_ptr<TEdit> edit = NewEntry(8, false);
+    edit->SetMaxLength(c.MaxLength);
+    Apply(*edit, c.Step, Same);
+    EXPECT_EQ(Characters(edit->Text()), c.Holds) << Describe(c.Step) << " with MaxLength " << c.MaxLength;
+  }
 }
 
 }  // namespace
