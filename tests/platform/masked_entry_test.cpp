@@ -57,7 +57,19 @@ std::string Show(const std::u32string& AText) {
 // ---- Sequences of keys and clicks ---------------------------------------------------------------------
 
 struct TStep {
-  enum TKind { Type, Key, Paste, Click, ShiftClick, DoubleClick, Drag, Drop, MiddleClick, Commit, MenuPaste } Kind;
+  enum TKind {
+    Type,
+    Key,
+    Paste,
+    Click,
+    ShiftClick,
+    DoubleClick,
+    Drag,
+    Drop,
+    MiddleClick,
+    Commit,
+    MenuPaste
+  } Kind;
   std::u32string Text{};  // typed, pasted, dropped or committed
   TTestKey Pressed = tkLeft;
   TShiftState Held{};
@@ -86,8 +98,8 @@ TStep Commit(std::u32string AText) { return {.Kind = TStep::Commit, .Text = std:
 TStep MenuPaste(std::u32string AText) { return {.Kind = TStep::MenuPaste, .Text = std::move(AText)}; }
 
 std::string Describe(const TStep& AStep) {
-  static const char* const Keys[] = {"Backspace", "Delete", "Left",  "Right", "Home", "End",      "Tab",
-                                     "Shift+Tab", "SelectAll", "Cut", "Copy", "Paste", "Undo", "KP Delete"};
+  static const char* const Keys[] = {"Backspace", "Delete",    "Left", "Right", "Home",  "End",  "Tab",
+                                     "Shift+Tab", "SelectAll", "Cut",  "Copy",  "Paste", "Undo", "KP Delete"};
   static const char* const Held[] = {"Shift+", "Alt+", "Ctrl+", "Meta+"};
   const std::string x = std::to_string(AStep.X);
   switch (AStep.Kind) {
@@ -426,13 +438,15 @@ struct AtTheLimit : SideBySide {
   ::testing::AssertionResult Whole(const std::vector<TStep>& ASteps) {
     const TOutcome outcome = Run(ASteps);
     if (outcome.Masked != outcome.Qt)
-      return ::testing::AssertionFailure() << Describe(ASteps) << ": Qt's line edit holds " << Show(outcome.Qt)
-                                           << " less any half character, the masked entry " << Show(outcome.Masked);
+      return ::testing::AssertionFailure()
+             << Describe(ASteps) << ": Qt's line edit holds " << Show(outcome.Qt)
+             << " less any half character, the masked entry " << Show(outcome.Masked);
     for (const std::u32string& heard : outcome.Heard)
       if (heard.find_first_of(U"?\uFFFD") != std::u32string::npos)
         return ::testing::AssertionFailure() << Describe(ASteps) << ": OnChange heard " << Show(heard);
     if (!outcome.Heard.empty() && outcome.Heard.back() != outcome.Masked)
-      return ::testing::AssertionFailure() << Describe(ASteps) << ": OnChange last heard " << Show(outcome.Heard.back());
+      return ::testing::AssertionFailure()
+             << Describe(ASteps) << ": OnChange last heard " << Show(outcome.Heard.back());
     return ::testing::AssertionSuccess();
   }
 

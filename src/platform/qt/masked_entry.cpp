@@ -197,9 +197,7 @@ bool TMaskedEntry::eventFilter(QObject* AWatched, QEvent* AEvent) {
 // Handles an event of the masked entry; true when the line edit must not see it.
 bool TMaskedEntry::Take(QEvent& AEvent) {
   switch (AEvent.type()) {
-    case QEvent::KeyPress:
-      KeyPress(static_cast<const QKeyEvent&>(AEvent));
-      return TakeNow(AEvent);
+    case QEvent::KeyPress: KeyPress(static_cast<const QKeyEvent&>(AEvent)); return TakeNow(AEvent);
     case QEvent::InputMethod: return TakeNow(AEvent);
     case QEvent::ContextMenu:
       static_cast<QObject*>(FEdit)->event(&AEvent);
@@ -331,7 +329,8 @@ void TMaskedEntry::HookMenus() {
   for (QMenu* Menu : FEdit->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
     QObject::connect(Menu, &QMenu::triggered, this, &TMaskedEntry::BeginMenuCommand, Qt::UniqueConnection);
     for (QAction* Action : Menu->actions())
-      QObject::connect(Action, &QAction::triggered, this, &TMaskedEntry::EndMenuCommand, Qt::UniqueConnection);
+      QObject::connect(Action, &QAction::triggered, this, &TMaskedEntry::EndMenuCommand,
+                       Qt::UniqueConnection);
   }
 }
 
