@@ -116,8 +116,9 @@ TCustomEdit::~TCustomEdit() {
 std::string TCustomEdit::RealGetText() const { return Handle()->LineEdit()->text().toStdString(); }
 
 void TCustomEdit::RealSetText(const std::string& AValue) {
-  const QString Value = QString::fromStdString(AValue);
   QLineEdit* Edit = Handle()->LineEdit();
+  // What the limit leaves of it in whole characters (the line edit would cut the last one in half).
+  const QString Value = qtbackend::WholeCharactersWithin(QString::fromStdString(AValue), Edit->maxLength());
   if (Edit->text() == Value) return;
   Edit->setText(Value);  // raises OnChange through the edit's change signal
 }
@@ -168,7 +169,12 @@ void TCustomEdit::ApplyEchoMode() {
 
 void TCustomEdit::SetMaxLength(int32_t AValue) {
   FMaxLength = AValue < 0 ? 0 : AValue;
-  Handle()->LineEdit()->setMaxLength(FMaxLength == 0 ? 32767 : FMaxLength);
+  QLineEdit* Edit = Handle()->LineEdit();
+  const int Limit = FMaxLength == 0 ? 32767 : FMaxLength;
+  // A text beyond the new limit keeps its whole characters, as an assigned one does.
+  if (const QString Kept = qtbackend::WholeCharactersWithin(Edit->text(), Limit); Kept != Edit->text())
+    Edit->setText(Kept);
+  Edit->setMaxLength(Limit);
 }
 
 void TCustomEdit::SetReadOnly(bool AValue) {

@@ -3,8 +3,10 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMetaEnum>
 #include <QMimeData>
 #include <QMouseEvent>
@@ -122,6 +124,41 @@ void SetClipboardText(const std::string& AText) {
   QApplication::clipboard()->setText(QString::fromStdString(AText));
 }
 
+bool SetSelectionText(const std::string& AText) {
+  qtbackend::EnsureApplication();
+  QClipboard* Clipboard = QApplication::clipboard();
+  if (!Clipboard->supportsSelection()) return false;
+  Clipboard->setText(QString::fromStdString(AText), QClipboard::Selection);
+  return true;
+}
+
+void SimulateInputMethodCommit(TWinControl& AControl, const std::string& AText) {
+  QWidget* Widget = Target(AControl);
+  Widget->setFocus(Qt::OtherFocusReason);
+  QInputMethodEvent Commit;
+  Commit.setCommitString(QString::fromStdString(AText));
+  QApplication::sendEvent(Widget, &Commit);
+}
+
+bool SimulateContextMenuCommand(TWinControl& AControl, const std::string& ACaption) {
+  QWidget* Widget = Target(AControl);
+  Widget->setFocus(Qt::OtherFocusReason);
+  const QPoint At = Widget->rect().center();
+  QContextMenuEvent Open(QContextMenuEvent::Keyboard, At, Widget->mapToGlobal(At));
+  QApplication::sendEvent(Widget, &Open);
+  auto* Menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+  if (Menu == nullptr) return false;
+  QAction* Picked = nullptr;
+  for (QAction* Action : Menu->actions()) {
+    const QString Caption = Action->text().section(u'\t', 0, 0).remove(u'&');
+    if (Action->isEnabled() && Caption == QString::fromStdString(ACaption)) Picked = Action;
+  }
+  // Picked with the keyboard, as a user would; without one the menu is closed.
+  if (Picked != nullptr) Menu->setActiveAction(Picked);
+  SendKey(Menu, Picked != nullptr ? Qt::Key_Return : Qt::Key_Escape, Qt::NoModifier);
+  return Picked != nullptr;
+}
+
 // A left-button click as the window system sends it, the keys of AShift held.
 void SendClick(QWidget* AWidget, TShiftState AShift, QPoint AAt) {
   SendMouse(AWidget, QEvent::MouseButtonPress, mbLeft, AShift, AAt);
@@ -140,6 +177,13 @@ void SimulateDoubleClick(TWinControl& AControl, int32_t AX, int32_t AY) {
   SendClick(Widget, {}, QPoint(AX, AY));
   SendMouse(Widget, QEvent::MouseButtonDblClick, mbLeft, {}, QPoint(AX, AY));
   SendMouse(Widget, QEvent::MouseButtonRelease, mbLeft, {}, QPoint(AX, AY));
+}
+
+void SimulateMiddleClick(TWinControl& AControl, int32_t AX, int32_t AY) {
+  QWidget* Widget = Target(AControl);
+  Widget->setFocus(Qt::MouseFocusReason);
+  SendMouse(Widget, QEvent::MouseButtonPress, mbMiddle, {}, QPoint(AX, AY));
+  SendMouse(Widget, QEvent::MouseButtonRelease, mbMiddle, {}, QPoint(AX, AY));
 }
 
 void SimulateDrag(TWinControl& AControl, int32_t AX, int32_t AToX, int32_t AY) {

@@ -33,11 +33,21 @@ void SimulateTyping(TWinControl& AControl, const std::string& AText);
 void SimulateKey(TWinControl& AControl, TTestKey AKey, TShiftState AShift = {});
 // Puts AText on the clipboard (for tkPaste).
 void SetClipboardText(const std::string& AText);
+// Makes AText the window system's selection (what the middle button pastes); false where the window
+// system has none (offscreen).
+bool SetSelectionText(const std::string& AText);
+// An input method that gives AControl the keyboard focus and hands it AText (UTF-8) as typed.
+void SimulateInputMethodCommit(TWinControl& AControl, const std::string& AText);
+// Opens AControl's context menu and picks the command captioned ACaption (without its accelerator
+// mark and shortcut); false when the menu has no such command enabled.
+bool SimulateContextMenuCommand(TWinControl& AControl, const std::string& ACaption);
 
 // The mouse on AControl at (AX, AY), client coordinates: a left click (with AShift, one that extends
 // the selection), a double click, or a drag with the left button held from AX to AToX.
 void SimulateClick(TWinControl& AControl, int32_t AX, int32_t AY, bool AShift = false);
 void SimulateDoubleClick(TWinControl& AControl, int32_t AX, int32_t AY);
+// A click of the middle button, which pastes the window system's selection.
+void SimulateMiddleClick(TWinControl& AControl, int32_t AX, int32_t AY);
 void SimulateDrag(TWinControl& AControl, int32_t AX, int32_t AToX, int32_t AY);
 // AText dragged in from elsewhere and dropped on AControl at (AX, AY).
 void SimulateDrop(TWinControl& AControl, int32_t AX, int32_t AY, const std::string& AText);

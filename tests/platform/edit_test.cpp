@@ -227,6 +227,28 @@ TEST_F(MaskedEntryFixture, PointerLandsBetweenTheSameCharactersAsInThePlainEntry
   }
 }
 
+// An entry holds at most 32,767 UTF-16 units (or its MaxLength); a text assigned to it, or cut by a
+// shorter MaxLength, keeps the characters that fit whole, plain or masked.
+TEST_F(EditFixture, AnAssignedTextKeepsTheCharactersThatFitWhole) {
+  const std::string smile = "\xF0\x9F\x98\x80";  // U+1F600, two units
+  for (const char mask : {'\0', '*'}) {
+    Edit->SetPasswordChar(mask);
+    Edit->SetMaxLength(0);
+    Seen.clear();
+    Edit->SetText(std::string(32766, 'a') + smile);
+    EXPECT_EQ(Edit->GetText(), std::string(32766, 'a')) << "mask " << int(mask);
+    Edit->SetText(std::string(32765, 'b') + smile);
+    EXPECT_EQ(Edit->GetText(), std::string(32765, 'b') + smile) << "mask " << int(mask);
+    Edit->SetText("a" + smile + "b");
+    Edit->SetMaxLength(3);
+    EXPECT_EQ(Edit->GetText(), "a" + smile);
+    Edit->SetMaxLength(2);
+    EXPECT_EQ(Edit->GetText(), "a");
+    EXPECT_EQ(Seen.size(), 5u);  // one change each, of whole characters only
+    for (const std::string& seen : Seen) EXPECT_EQ(seen.find('?'), std::string::npos) << "mask " << int(mask);
+  }
+}
+
 TEST_F(EditFixture, LabelStandsAboveTheEditAndFollowsIt) {
   Edit->EditLabel().SetHeight(16);
   EXPECT_EQ(Edit->LabelPosition(), lpAbove);

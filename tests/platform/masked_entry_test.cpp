@@ -37,13 +37,19 @@ std::u32string Swapped(std::u32string AText) {
   return AText;
 }
 
-// Test texts only (no password of anyone's): shown in full when a comparison fails.
+std::u32string Same(std::u32string AText) { return AText; }
+
+// Test texts only (no password of anyone's): shown in full when a comparison fails, a long run of
+// one character as the character and its count.
 std::string Show(const std::u32string& AText) {
   std::string out;
-  for (const char32_t c : AText) {
+  for (size_t i = 0, run = 0; i < AText.size(); i += run) {
+    const char32_t c = AText[i];
+    for (run = 1; i + run < AText.size() && AText[i + run] == c;) ++run;
     char code[16];
     std::snprintf(code, sizeof code, c >= 0x20 && c < 0x7F ? "%c" : "\\u{%X}", unsigned(c));
-    out += code;
+    for (size_t k = 0; k < (run < 8 ? run : 1); ++k) out += code;
+    if (run >= 8) out += "{" + std::to_string(run) + "}";
   }
   return "\"" + out + "\"";
 }
@@ -51,8 +57,20 @@ std::string Show(const std::u32string& AText) {
 // ---- Sequences of keys and clicks ---------------------------------------------------------------------
 
 struct TStep {
-  enum TKind { Type, Key, Paste, Click, ShiftClick, DoubleClick, Drag, Drop } Kind;
-  std::u32string Text{};  // typed, pasted or dropped
+  enum TKind {
+    Type,
+    Key,
+    Paste,
+    Click,
+    ShiftClick,
+    DoubleClick,
+    Drag,
+    Drop,
+    MiddleClick,
+    Commit,
+    MenuPaste
+  } Kind;
+  std::u32string Text{};  // typed, pasted, dropped or committed
   TTestKey Pressed = tkLeft;
   TShiftState Held{};
   int32_t X = 0, ToX = 0;
@@ -70,10 +88,18 @@ TStep Drag(int32_t AX, int32_t AToX) { return {.Kind = TStep::Drag, .X = AX, .To
 TStep Drop(std::u32string AText, int32_t AX) {
   return {.Kind = TStep::Drop, .Text = std::move(AText), .X = AX};
 }
+// The window system's selection pasted with the middle button.
+TStep MiddleClick(std::u32string AText, int32_t AX) {
+  return {.Kind = TStep::MiddleClick, .Text = std::move(AText), .X = AX};
+}
+// Text an input method hands the entry.
+TStep Commit(std::u32string AText) { return {.Kind = TStep::Commit, .Text = std::move(AText)}; }
+// Paste from the entry's context menu.
+TStep MenuPaste(std::u32string AText) { return {.Kind = TStep::MenuPaste, .Text = std::move(AText)}; }
 
 std::string Describe(const TStep& AStep) {
-  static const char* const Keys[] = {"Backspace", "Delete", "Left", "Right", "Home", "End",      "Tab",
-                                     "SelectAll", "Cut",    "Copy", "Paste", "Undo", "KP Delete"};
+  static const char* const Keys[] = {"Backspace", "Delete",    "Left", "Right", "Home",  "End",  "Tab",
+                                     "Shift+Tab", "SelectAll", "Cut",  "Copy",  "Paste", "Undo", "KP Delete"};
   static const char* const Held[] = {"Shift+", "Alt+", "Ctrl+", "Meta+"};
   const std::string x = std::to_string(AStep.X);
   switch (AStep.Kind) {
@@ -84,6 +110,9 @@ std::string Describe(const TStep& AStep) {
     case TStep::DoubleClick: return "double click " + x;
     case TStep::Drag: return "drag " + x + "-" + std::to_string(AStep.ToX);
     case TStep::Drop: return "drop " + Show(AStep.Text) + " at " + x;
+    case TStep::MiddleClick: return "middle click pasting " + Show(AStep.Text) + " at " + x;
+    case TStep::Commit: return "input method commits " + Show(AStep.Text);
+    case TStep::MenuPaste: return "context menu pastes " + Show(AStep.Text);
     case TStep::Key: break;
   }
   std::string modifiers;
@@ -100,9 +129,9 @@ std::string Describe(const std::vector<TStep>& ASteps) {
 
 constexpr int32_t kY = 12;
 
-// What AEdit is given for AStep; AQt: Qt's side, which gets the stand-ins.
-void Apply(TEdit& AEdit, const TStep& AStep, bool AQt) {
-  const std::string text = Utf8(AQt ? Swapped(AStep.Text) : AStep.Text);
+// What AEdit is given for AStep, its text as AGiven makes it for that side.
+void Apply(TEdit& AEdit, const TStep& AStep, std::u32string (*AGiven)(std::u32string)) {
+  const std::string text = Utf8(AGiven(AStep.Text));
   switch (AStep.Kind) {
     case TStep::Type: SimulateTyping(AEdit, text); break;
     case TStep::Paste:
@@ -115,6 +144,15 @@ void Apply(TEdit& AEdit, const TStep& AStep, bool AQt) {
     case TStep::DoubleClick: SimulateDoubleClick(AEdit, AStep.X, kY); break;
     case TStep::Drag: SimulateDrag(AEdit, AStep.X, AStep.ToX, kY); break;
     case TStep::Drop: SimulateDrop(AEdit, AStep.X, kY, text); break;
+    case TStep::MiddleClick:
+      ASSERT_TRUE(SetSelectionText(text)) << "no selection to paste from here";
+      SimulateMiddleClick(AEdit, AStep.X, kY);
+      break;
+    case TStep::Commit: SimulateInputMethodCommit(AEdit, text); break;
+    case TStep::MenuPaste:
+      SetClipboardText(text);
+      ASSERT_TRUE(SimulateContextMenuCommand(AEdit, "Paste"));
+      break;
   }
   Application.ProcessMessages();  // paints: each side scrolls its line as a user would see it
 }
@@ -155,7 +193,7 @@ struct SideBySide : ::testing::Test {
     std::vector<TOutcome> outcomes(2);
     for (const bool qt : {false, true}) {
       const std::unique_ptr<TEdit> edit = NewEntry(qt ? 40 : 8, qt);
-      for (const TStep& step : ASteps) Apply(*edit, step, qt);
+      for (const TStep& step : ASteps) Apply(*edit, step, qt ? Swapped : Same);
       for (TOutcome& outcome : outcomes) {
         const std::u32string text = Characters(edit->Text());
         (qt ? outcome.Qt : outcome.Masked) = qt ? Swapped(text) : text;
@@ -331,6 +369,182 @@ TEST_F(SideBySide, RandomSequencesOfKeysAndClicksLeaveWhatQtLeaves) {
     const ::testing::AssertionResult same = SameAsQt(steps);
     if (!same) ++differing;
     EXPECT_TRUE(same) << "sequence " << i;
+  }
+}
+
+// ---- At the length limit -----------------------------------------------------------------------------
+
+// Qt's line edit cuts an insertion at its limit of 32,767 UTF-16 units wherever the limit falls, also
+// between the halves of a character; the masked entry takes the characters that fit whole and leaves
+// the one that does not fit out. Side by side, Qt's side is given each character outside the basic
+// plane as two private-use units, a stand-in and kSecondHalf, so that both count the same units up
+// to the limit; what Qt's side holds, read back with a stand-in cut off from its second half left
+// out, is what the masked entry must hold.
+constexpr size_t kLimit = 32767;
+constexpr char32_t kSecondHalf = 0xF8FF;
+
+std::u32string AsUnitPairs(std::u32string AText) {
+  std::u32string out;
+  for (const char32_t c : AText) {
+    out += Swap(c);
+    if (Swap(c) != c) out += kSecondHalf;
+  }
+  return out;
+}
+
+std::u32string WholeFromUnitPairs(const std::u32string& AText) {
+  std::u32string out;
+  for (size_t i = 0; i < AText.size(); ++i) {
+    const char32_t c = Swap(AText[i]);
+    if (c == kSecondHalf) continue;
+    if (c == AText[i]) {
+      out += c;
+    } else if (i + 1 < AText.size() && AText[i + 1] == kSecondHalf) {
+      out += c;
+      ++i;
+    }
+  }
+  return out;
+}
+
+std::u32string As(size_t ACount) { return std::u32string(ACount, U'a'); }
+const std::u32string kSmileText(1, kSmile);
+
+std::u32string Smiles(size_t ACount) { return std::u32string(ACount, kSmile); }
+
+struct AtTheLimit : SideBySide {
+  struct TOutcome {
+    std::u32string Masked, Qt;
+    std::vector<std::u32string> Heard;  // the masked entry's text at each change of the last step
+  };
+
+  TOutcome Run(const std::vector<TStep>& ASteps) {
+    TOutcome outcome;
+    for (const bool qt : {false, true}) {
+      const std::unique_ptr<TEdit> edit = NewEntry(qt ? 40 : 8, qt);
+      for (size_t i = 0; i < ASteps.size(); ++i) {
+        if (!qt && i + 1 == ASteps.size())
+          edit->SetOnChange([&](TObject*) { outcome.Heard.push_back(Characters(edit->Text())); });
+        Apply(*edit, ASteps[i], qt ? AsUnitPairs : Same);
+      }
+      const std::u32string text = Characters(edit->Text());
+      (qt ? outcome.Qt : outcome.Masked) = qt ? WholeFromUnitPairs(text) : text;
+    }
+    return outcome;
+  }
+
+  // Whether the masked entry holds what Qt's line edit holds less any half character, and its
+  // OnChange told of whole characters only, the last time of what it holds.
+  ::testing::AssertionResult Whole(const std::vector<TStep>& ASteps) {
+    const TOutcome outcome = Run(ASteps);
+    if (outcome.Masked != outcome.Qt)
+      return ::testing::AssertionFailure()
+             << Describe(ASteps) << ": Qt's line edit holds " << Show(outcome.Qt)
+             << " less any half character, the masked entry " << Show(outcome.Masked);
+    for (const std::u32string& heard : outcome.Heard)
+      if (heard.find_first_of(U"?\uFFFD") != std::u32string::npos)
+        return ::testing::AssertionFailure() << Describe(ASteps) << ": OnChange heard " << Show(heard);
+    if (!outcome.Heard.empty() && outcome.Heard.back() != outcome.Masked)
+      return ::testing::AssertionFailure()
+             << Describe(ASteps) << ": OnChange last heard " << Show(outcome.Heard.back());
+    return ::testing::AssertionSuccess();
+  }
+
+  // Each of ASequences, and again followed by an undo (what the undo history holds).
+  void ExpectWhole(std::vector<std::vector<TStep>> ASequences) {
+    for (std::vector<TStep>& steps : ASequences) {
+      EXPECT_TRUE(Whole(steps));
+      steps.push_back(Press(tkUndo));
+      EXPECT_TRUE(Whole(steps));
+    }
+  }
+};
+
+TEST_F(AtTheLimit, TypingTakesTheCharactersThatFitWhole) {
+  ExpectWhole({
+      {Paste(As(kLimit - 1)), Type(kSmileText)},
+      {Paste(As(kLimit - 3)), Type(Smiles(2))},
+      {Paste(As(kLimit - 2)), Type(U"b" + kSmileText)},
+      {Paste(As(kLimit - 1)), Press(tkHome), Type(kSmileText)},
+      // Over a selection: the selection goes, the character that does not fit does not come.
+      {Paste(As(kLimit)), Press(tkLeft, {ssShift}), Type(kSmileText)},
+      {Paste(As(kLimit)), Press(tkLeft), Press(tkLeft, {ssShift}), Press(tkLeft, {ssShift}), Type(Smiles(2))},
+  });
+}
+
+TEST_F(AtTheLimit, PasteDropAndInputMethodTakeTheCharactersThatFitWhole) {
+  ExpectWhole({
+      {Paste(As(kLimit - 2)), Paste(U"b" + kSmileText + U"c")},
+      {Paste(U"aa" + Smiles(kLimit / 2))},
+      {Paste(As(kLimit - 1)), Press(tkHome), Paste(kSmileText)},
+      {Paste(As(kLimit)), Press(tkHome, {ssShift}), Paste(U"bc" + Smiles(kLimit / 2))},
+      {Paste(As(kLimit - 2)), Drop(U"b" + kSmileText, kOnFirstWord)},
+      {Paste(As(kLimit - 1)), Drop(kSmileText, kOnFirstWord)},
+      {Paste(As(kLimit - 3)), Commit(U"xy" + kSmileText)},
+      {Paste(As(kLimit - 1)), Press(tkHome), Commit(kSmileText)},
+      {Paste(As(kLimit - 2)), MenuPaste(U"b" + kSmileText)},
+      {Paste(As(kLimit)), Press(tkSelectAll), MenuPaste(U"bc" + Smiles(kLimit / 2))},
+  });
+}
+
+TEST_F(AtTheLimit, UndoingADeletionBringsBackWholeCharacters) {
+  ExpectWhole({
+      {Paste(As(kLimit - 2) + kSmileText), Press(tkHome), Press(tkDelete), Press(tkUndo)},
+      {Paste(As(kLimit - 2) + kSmileText), Press(tkSelectAll), Press(tkBackspace), Press(tkUndo)},
+      {Paste(As(kLimit - 2) + kSmileText), Press(tkBackspace), Press(tkUndo)},
+  });
+}
+
+// The window system's selection is there only on a real display: CTest runs these on one of their
+// own (see CMakeLists.txt); offscreen they are skipped.
+struct OnXDisplay : AtTheLimit {
+  void SetUp() override {
+    if (!SetSelectionText("")) GTEST_SKIP() << "no window system selection here";
+    AtTheLimit::SetUp();
+  }
+};
+
+TEST_F(OnXDisplay, AMiddleClickPastesTheCharactersThatFitWhole) {
+  ExpectWhole({
+      {Paste(As(kLimit - 2)), MiddleClick(U"b" + kSmileText, kOnFirstWord)},
+      {Paste(As(kLimit - 1)), MiddleClick(kSmileText, kOnFirstWord)},
+      {Paste(U"aa"), MiddleClick(U"bc" + Smiles(kLimit / 2), kOnFirstWord)},
+  });
+}
+
+// What a user saw: the entry held half of the character, which left the entry as "?".
+TEST_F(AtTheLimit, ACharacterThatDoesNotFitWholeChangesNothing) {
+  const std::unique_ptr<TEdit> edit = NewEntry(8, false);
+  int changes = 0;
+  SetClipboardText(Utf8(As(kLimit - 1)));
+  SimulateKey(*edit, tkPaste);
+  edit->SetOnChange([&](TObject*) { ++changes; });
+  SimulateTyping(*edit, Utf8(kSmileText));
+  EXPECT_EQ(changes, 0);
+  EXPECT_EQ(Characters(edit->Text()), As(kLimit - 1));
+  for (const TStep& step : {Press(tkEnd), Press(tkLeft), Press(tkHome, {ssShift}), Press(tkBackspace)})
+    Apply(*edit, step, Same);
+  EXPECT_EQ(Characters(edit->Text()), U"a");
+}
+
+// A MaxLength of its own is a limit like Qt's: the same whole characters, down to a limit of one unit.
+TEST_F(AtTheLimit, AShorterMaxLengthTakesWholeCharactersToo) {
+  struct TCase {
+    int32_t MaxLength;
+    TStep Step;
+    std::u32string Holds;
+  };
+  const TCase cases[] = {
+      {1, Type(kSmileText + U"a"), U"a"},
+      {2, Paste(Smiles(2)), kSmileText},
+      {3, Commit(U"a" + Smiles(2)), U"a" + kSmileText},
+      {2, MenuPaste(U"a" + kSmileText), U"a"},
+  };
+  for (const TCase& c : cases) {
+    const std::unique_ptr<TEdit> edit = NewEntry(8, false);
+    edit->SetMaxLength(c.MaxLength);
+    Apply(*edit, c.Step, Same);
+    EXPECT_EQ(Characters(edit->Text()), c.Holds) << Describe(c.Step) << " with MaxLength " << c.MaxLength;
   }
 }
 

@@ -469,6 +469,23 @@ TEST_F(MainFormTest, ReturningToAnEarlierTextShowsItsSymbolAgain) {
   return ::testing::AssertionSuccess();
 }
 
+// The password entry at its limit of 32,767 UTF-16 units: a character that does not fit whole is not
+// taken, so the QR text never carries half of it (which it would as "?").
+TEST_F(MainFormTest, APasswordCharacterThatDoesNotFitWholeNeverReachesTheQrText) {
+  Type(eIp, "1");
+  Type(eUser, "u");
+  Type(eProject, "p");
+  SetClipboardText(std::string(32766, 'a'));
+  SimulateKey(Entry(ePassword), tkPaste);
+  Type(ePassword, "\xF0\x9F\x98\x80");  // U+1F600, two units
+  EXPECT_EQ(Entry(ePassword).Text().size(), 32766u);
+  for (const TTestKey key : {tkEnd, tkLeft}) SimulateKey(Entry(ePassword), key);
+  SimulateKey(Entry(ePassword), tkHome, {ssShift});
+  SimulateKey(Entry(ePassword), tkBackspace);
+  EXPECT_EQ(Qr().Text(), "1|p|u|a");
+  EXPECT_EQ(QrCodeOnScreen(), "1|p|u|a");
+}
+
 TEST_F(MainFormTest, OneByteBeyondTheLargestSymbolShowsTheErrorInstead) {
   Type(eIp, "1");
   Type(eUser, "u");

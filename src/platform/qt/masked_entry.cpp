@@ -4,15 +4,19 @@
 #include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMimeData>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOptionFrame>
 #include <QTextLayout>
 #include <QTimer>
+#include <QValidator>
 
 #include <algorithm>
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace qtbackend {
 
@@ -23,6 +27,12 @@ namespace {
 bool PairStartsAt(const QString& AText, qsizetype APosition) {
   return APosition >= 0 && APosition + 1 < AText.size() && AText[APosition].isHighSurrogate() &&
          AText[APosition + 1].isLowSurrogate();
+}
+
+// The unit before APosition is the first half of a pair whose second half is not there.
+bool HalfBefore(const QString& AText, qsizetype APosition) {
+  return APosition > 0 && APosition <= AText.size() && AText[APosition - 1].isHighSurrogate() &&
+         (APosition == AText.size() || !AText[APosition].isLowSurrogate());
 }
 
 // The number of characters in front of the UTF-16 position APosition.
@@ -56,18 +66,30 @@ struct TPanelAccess : QLineEdit {
 
 // Takes over, in password mode, what Qt's line edit does per UTF-16 unit: it paints the mask one
 // character per character (same panel, margins, scrolling, selection and cursor as the line edit),
-// maps mouse clicks, drags and drops to character boundaries, and keeps the keyboard's cursor moves
-// and deletions off the middle of a surrogate pair. The text itself stays the line edit's.
+// maps mouse clicks, drags and drops to character boundaries, keeps the keyboard's cursor moves
+// and deletions off the middle of a surrogate pair, and lets no insertion at the length limit end in
+// half a character. The text itself stays the line edit's.
 class TMaskedEntry : public QObject {
  public:
   explicit TMaskedEntry(QLineEdit* AEdit);
 
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
+  QValidator::State Validate(QString& AText, int& APosition);
 
  private:
   bool Take(QEvent& AEvent);
   bool Masked() const { return FEdit->echoMode() == QLineEdit::Password; }
   QChar Mask() const;
+
+  // Insertions at the length limit
+  template <typename TInsertion>
+  void Insert(TInsertion AInsertion);
+  bool TakeNow(QEvent& AEvent);
+  bool PassOn(QEvent& AEvent);
+  void HookMenus();
+  void BeginMenuCommand();
+  void EndMenuCommand();
+  void Settle();
 
   // Keyboard
   int Anchor() const;
@@ -98,7 +120,18 @@ class TMaskedEntry : public QObject {
   void HideCursor();
   void Blink();
 
+  // An insertion that the length limit cut in half, taken back: the text it would leave with the
+  // whole characters only, and where they end.
+  struct TCutInsertion {
+    QString Whole;
+    int End;
+  };
+
   QLineEdit* FEdit;
+  QValidator* FGuard;
+  bool FInserting = false;  // inside an insertion that is made again whole when the limit cuts it
+  std::optional<TCutInsertion> FCut;
+  QEvent* FPassing = nullptr;  // sent on to the line edit by this filter itself
   std::unique_ptr<QTextLayout> FLayout;
   QString FLayoutText;
   QFont FLayoutFont;
@@ -111,7 +144,19 @@ class TMaskedEntry : public QObject {
   QPoint FDoubleClickAt;
 };
 
-TMaskedEntry::TMaskedEntry(QLineEdit* AEdit) : QObject(AEdit), FEdit(AEdit) {
+// Sees every edit of the line edit; the masked entry judges it.
+class TWholeCharacters : public QValidator {
+ public:
+  TWholeCharacters(TMaskedEntry& AEntry) : QValidator(&AEntry), FEntry(AEntry) {}
+  State validate(QString& AText, int& APosition) const override { return FEntry.Validate(AText, APosition); }
+
+ private:
+  TMaskedEntry& FEntry;
+};
+
+TMaskedEntry::TMaskedEntry(QLineEdit* AEdit)
+    : QObject(AEdit), FEdit(AEdit), FGuard(new TWholeCharacters(*this)) {
+  AEdit->setValidator(FGuard);
   AEdit->installEventFilter(this);
   QObject::connect(AEdit, &QLineEdit::cursorPositionChanged, this, [this](int AOld, int ANew) {
     Snap(AOld, ANew);
@@ -128,14 +173,17 @@ QChar TMaskedEntry::Mask() const {
 }
 
 bool TMaskedEntry::eventFilter(QObject* AWatched, QEvent* AEvent) {
-  if (AWatched != FEdit) return false;
+  if (AWatched != FEdit || AEvent == FPassing) return false;
   switch (AEvent->type()) {
     // The focus may go while the line edit is being destroyed: nothing here asks it anything.
     case QEvent::FocusOut: HideCursor(); return false;
     case QEvent::FocusIn: ShowCursor(); return false;
     case QEvent::KeyPress:
+    case QEvent::InputMethod:
+    case QEvent::ContextMenu:
     case QEvent::Paint:
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
     case QEvent::MouseButtonDblClick:
     case QEvent::DragEnter:
@@ -149,7 +197,12 @@ bool TMaskedEntry::eventFilter(QObject* AWatched, QEvent* AEvent) {
 // Handles an event of the masked entry; true when the line edit must not see it.
 bool TMaskedEntry::Take(QEvent& AEvent) {
   switch (AEvent.type()) {
-    case QEvent::KeyPress: KeyPress(static_cast<const QKeyEvent&>(AEvent)); return false;
+    case QEvent::KeyPress: KeyPress(static_cast<const QKeyEvent&>(AEvent)); return TakeNow(AEvent);
+    case QEvent::InputMethod: return TakeNow(AEvent);
+    case QEvent::ContextMenu:
+      static_cast<QObject*>(FEdit)->event(&AEvent);
+      HookMenus();
+      return true;
     case QEvent::Paint: Paint(); return true;
     case QEvent::MouseButtonPress: {
       const auto& Event = static_cast<const QMouseEvent&>(AEvent);
@@ -157,6 +210,9 @@ bool TMaskedEntry::Take(QEvent& AEvent) {
       MousePress(Event);
       return true;
     }
+    case QEvent::MouseButtonRelease:
+      // The middle button pastes the selection of the window system.
+      return static_cast<const QMouseEvent&>(AEvent).button() == Qt::MiddleButton && PassOn(AEvent);
     case QEvent::MouseMove: {
       const auto& Event = static_cast<const QMouseEvent&>(AEvent);
       if (!(Event.buttons() & Qt::LeftButton)) return false;
@@ -221,6 +277,91 @@ void TMaskedEntry::Snap(int AOld, int ANew) {
   } else {
     FEdit->setCursorPosition(Target);
   }
+}
+
+// ---- Insertions at the length limit ----------------------------------------------------------------
+
+// The line edit cuts an insertion at its length limit, also between the halves of a character. Such
+// an edit is taken back whole (Qt undoes it before anyone hears of it: no change signal, the undo
+// history as it was) and, when it came by a road of the entry's (typing, an input method, paste by
+// key, menu or middle button, a drop), made again at once with the whole characters that fit. A text
+// set whole (no undo history behind it: an assignment, a new limit) loses its half character instead.
+QValidator::State TMaskedEntry::Validate(QString& AText, int& APosition) {
+  if (!Masked() || AText.size() != FEdit->maxLength() || !HalfBefore(AText, APosition))
+    return QValidator::Acceptable;
+  AText.remove(--APosition, 1);
+  if (!FEdit->isUndoAvailable()) return QValidator::Acceptable;
+  if (FInserting) FCut = TCutInsertion{AText, APosition};
+  return QValidator::Invalid;
+}
+
+// Runs AInsertion as a road whose cut insertion is made again whole.
+template <typename TInsertion>
+void TMaskedEntry::Insert(TInsertion AInsertion) {
+  FCut.reset();
+  FInserting = true;
+  AInsertion();
+  FInserting = false;
+  Settle();
+}
+
+// The line edit takes AEvent now (no filter of the line edit after this one looks at keys or input
+// methods), so that a cut insertion is made again before the next event.
+bool TMaskedEntry::TakeNow(QEvent& AEvent) {
+  Insert([&] { static_cast<QObject*>(FEdit)->event(&AEvent); });
+  return true;
+}
+
+// The same for an event the line edit's other filters hear too: it goes on to them and the line edit
+// from here.
+bool TMaskedEntry::PassOn(QEvent& AEvent) {
+  Insert([&] {
+    FPassing = &AEvent;
+    QCoreApplication::sendEvent(FEdit, &AEvent);
+    FPassing = nullptr;
+  });
+  return true;
+}
+
+// The context menu the line edit has just opened: its command runs between the menu's trigger and
+// the command's own (connected after the line edit's).
+void TMaskedEntry::HookMenus() {
+  for (QMenu* Menu : FEdit->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
+    QObject::connect(Menu, &QMenu::triggered, this, &TMaskedEntry::BeginMenuCommand, Qt::UniqueConnection);
+    for (QAction* Action : Menu->actions())
+      QObject::connect(Action, &QAction::triggered, this, &TMaskedEntry::EndMenuCommand,
+                       Qt::UniqueConnection);
+  }
+}
+
+void TMaskedEntry::BeginMenuCommand() {
+  FCut.reset();
+  FInserting = true;
+}
+
+void TMaskedEntry::EndMenuCommand() {
+  FInserting = false;
+  Settle();
+}
+
+// Makes a cut insertion again with its whole characters. The line edit is back where the insertion
+// started: it replaces the selection, or goes in at the cursor. An insertion of which nothing fits and
+// that replaces nothing leaves the entry as it is.
+void TMaskedEntry::Settle() {
+  if (!FCut) return;
+  const TCutInsertion Cut = *std::exchange(FCut, std::nullopt);
+  const QString Text = FEdit->text();
+  const int Start = FEdit->hasSelectedText() ? FEdit->selectionStart() : FEdit->cursorPosition();
+  const int Kept = static_cast<int>(Cut.Whole.size()) - Cut.End;  // what follows the insertion
+  const int Replaced = static_cast<int>(Text.size()) - Kept - Start;
+  const bool Same = Start <= Cut.End && Replaced >= 0 &&
+                    QStringView(Text).left(Start) == QStringView(Cut.Whole).left(Start) &&
+                    QStringView(Text).right(Kept) == QStringView(Cut.Whole).right(Kept);
+  if (!Same) return;  // not the insertion taken back: it stays out whole
+  const QString Inserted = Cut.Whole.mid(Start, Cut.End - Start);
+  if (Replaced == 0 && Inserted.isEmpty()) return;
+  if (FEdit->selectionLength() != Replaced) FEdit->setSelection(Start, Replaced);
+  FEdit->insert(Inserted);
 }
 
 // ---- Layout of the shown line ----------------------------------------------------------------------
@@ -397,7 +538,7 @@ void TMaskedEntry::Drop(QDropEvent& AEvent) {
   }
   MoveCursor(PositionAt(qRound(AEvent.position().x())), false);
   AEvent.acceptProposedAction();
-  FEdit->insert(Dropped);
+  Insert([&] { FEdit->insert(Dropped); });
 }
 
 // ---- Cursor blinking -------------------------------------------------------------------------------
@@ -439,8 +580,14 @@ void MaskWholeCharacters(QLineEdit* AEdit) {
 }
 
 void MaskUtf16Units(QLineEdit* AEdit) {
+  AEdit->setValidator(nullptr);
   delete MaskedEntryOf(AEdit);
   AEdit->update();
+}
+
+QString WholeCharactersWithin(const QString& AText, qsizetype AUnits) {
+  if (AText.size() <= AUnits) return AText;
+  return AText.left(AUnits > 0 && PairStartsAt(AText, AUnits - 1) ? AUnits - 1 : AUnits);
 }
 
 QString MaskedText(const QString& AText, QChar AMask) {

@@ -9,13 +9,18 @@ class QLineEdit;
 namespace qtbackend {
 
 // Makes AEdit, whenever it is in password mode, work on whole characters: it shows one mask
-// character per character of its text, and its cursor, selections and deletions never split a
-// character outside the basic plane. (Qt's masked line edit counts UTF-16 units, so such a
-// character would show two masks and could be cut in half.) Calling it again does nothing.
+// character per character of its text, its cursor, selections and deletions never split a
+// character outside the basic plane, and no insertion at its length limit ends in half of one.
+// (Qt's masked line edit counts UTF-16 units, so such a character would show two masks and could be
+// cut in half.) Calling it again does nothing.
 void MaskWholeCharacters(QLineEdit* AEdit);
 // Undoes MaskWholeCharacters: AEdit is Qt's own masked line edit again, one mask per UTF-16 unit
 // (what tests compare the masked entry with).
 void MaskUtf16Units(QLineEdit* AEdit);
+
+// The start of AText that an entry limited to AUnits UTF-16 units holds: as many units as fit, less
+// the first half of a character whose second half does not.
+QString WholeCharactersWithin(const QString& AText, qsizetype AUnits);
 
 // What a masked entry shows for AText: AMask once per character.
 QString MaskedText(const QString& AText, QChar AMask);
