@@ -6,6 +6,7 @@
 
 #include "extctrls.h"
 #include "qt/backend.h"
+#include "qt/masked_accessible.h"
 #include "qt/masked_entry.h"
 
 // ---- TLabel ----------------------------------------------------------------------------------------
@@ -164,6 +165,7 @@ void TCustomEdit::ApplyEchoMode() {
       break;
     }
   }
+  qtbackend::RenewAccessibleEntry(Edit);
 }
 
 void TCustomEdit::SetMaxLength(int32_t AValue) {
