@@ -107,14 +107,31 @@ TAccessibleTextReading ReadAccessibleText(TCustomEdit& AEdit) {
   Reading.CharacterCount = Text->characterCount();
   Reading.Text = Text->text(0, Reading.CharacterCount).toStdString();
   Reading.Cursor = Text->cursorPosition();
-  int Start = 0, End = 0;
-  Reading.CharacterAtCursor =
-      Text->textAtOffset(Reading.Cursor, QAccessible::CharBoundary, &Start, &End).toStdString();
   Reading.SelectionCount = Text->selectionCount();
+  int Start = 0, End = 0;
   Text->selection(0, &Start, &End);
   Reading.SelectionStart = Start;
   Reading.SelectionEnd = End;
   return Reading;
+}
+
+TAccessiblePiece ReadAccessiblePiece(TCustomEdit& AEdit, int32_t AOffset, TTextPiece APiece, TPieceSide ASide) {
+  // In the order of TTextPiece.
+  static constexpr QAccessible::TextBoundaryType Boundaries[] = {
+      QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,
+      QAccessible::ParagraphBoundary, QAccessible::LineBoundary, QAccessible::NoBoundary};
+  TAccessiblePiece Piece;
+  QAccessibleTextInterface* Text = TextInterfaceOf(AEdit);
+  if (Text == nullptr) return Piece;
+  const QAccessible::TextBoundaryType Boundary = Boundaries[APiece];
+  int Start = -1, End = -1;
+  const QString Found = ASide == psBefore ? Text->textBeforeOffset(AOffset, Boundary, &Start, &End)
+                        : ASide == psAt   ? Text->textAtOffset(AOffset, Boundary, &Start, &End)
+                                          : Text->textAfterOffset(AOffset, Boundary, &Start, &End);
+  Piece.Start = Start;
+  Piece.End = End;
+  Piece.Text = Found.toStdString();
+  return Piece;
 }
 
 void SetAccessibleCursor(TCustomEdit& AEdit, int32_t AOffset) {

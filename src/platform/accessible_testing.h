@@ -34,12 +34,22 @@ struct TAccessibleTextReading {
   std::string Text;  // all of it
   int32_t CharacterCount = 0;
   int32_t Cursor = 0;
-  std::string CharacterAtCursor;  // the character that starts at the cursor
   int32_t SelectionCount = 0;
   int32_t SelectionStart = 0;
   int32_t SelectionEnd = 0;
 };
 TAccessibleTextReading ReadAccessibleText(TCustomEdit& AEdit);
+
+// A piece of an edit's text as assistive technology steps through it: a character, a word, a
+// sentence, a paragraph, a line or all of it; the one at an offset, or the one before or after it.
+enum TTextPiece { tpCharacter, tpWord, tpSentence, tpParagraph, tpLine, tpAll };
+enum TPieceSide { psBefore, psAt, psAfter };
+struct TAccessiblePiece {
+  int32_t Start = -1;  // -1 to -1: there is none
+  int32_t End = -1;
+  std::string Text;
+};
+TAccessiblePiece ReadAccessiblePiece(TCustomEdit& AEdit, int32_t AOffset, TTextPiece APiece, TPieceSide ASide);
 // Assistive technology puts AEdit's cursor at AOffset, or selects from AStart to AEnd.
 void SetAccessibleCursor(TCustomEdit& AEdit, int32_t AOffset);
 void SetAccessibleSelection(TCustomEdit& AEdit, int32_t AStart, int32_t AEnd);

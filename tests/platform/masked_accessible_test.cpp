@@ -116,7 +116,6 @@ TEST_F(MaskedAccessibleTest, EditingAndClearingTellMasksAtCharacterOffsets) {
   SimulateKey(*Password, tkLeft, {ssShift});
   TAccessibleTextReading Read = ReadAccessibleText(*Password);
   EXPECT_EQ(Read.Cursor, 2);
-  EXPECT_EQ(Read.CharacterAtCursor, "*");
   EXPECT_EQ(Read.SelectionCount, 1);
   EXPECT_EQ(Read.SelectionStart, 2);
   EXPECT_EQ(Read.SelectionEnd, 3);
@@ -196,4 +195,55 @@ TEST_F(MaskedAccessibleTest, ReadingFollowsTheEchoMode) {
   EXPECT_TRUE(Read.Password);
   EXPECT_EQ(Read.Value + Read.Text, "");
   EXPECT_EQ(TextEvents(), (std::vector<TTold>{Caret(0), Caret(0)}));
+}
+
+// Stepping through the masks: a character is one mask, any larger piece all of them (a password is
+// one word on one line). Qt's own stepping by words or sentences never ends on a line of masks.
+TEST_F(MaskedAccessibleTest, AssistiveTechnologyStepsThroughMasksByCharacterOrWhole) {
+  Password->SetText("a" + kEmoji + "b");
+  struct TCase {
+    int32_t Offset;
+    TTextPiece Piece;
+    TPieceSide Side;
+    int32_t Start, End;
+    const char* Text;
+  };
+  const TCase Cases[] = {
+      {1, tpCharacter, psAt, 1, 2, "*"},    {1, tpCharacter, psBefore, 0, 1, "*"},
+      {1, tpCharacter, psAfter, 2, 3, "*"}, {2, tpCharacter, psAfter, -1, -1, ""},
+      {3, tpCharacter, psAt, 3, 3, ""},     {3, tpCharacter, psBefore, 2, 3, "*"},
+      {0, tpCharacter, psBefore, -1, -1, ""}, {0, tpWord, psAt, 0, 3, "***"},
+      {3, tpSentence, psAt, 0, 3, "***"},   {1, tpParagraph, psAt, 0, 3, "***"},
+      {2, tpLine, psAt, 0, 3, "***"},       {0, tpAll, psAt, 0, 3, "***"},
+      {3, tpWord, psBefore, -1, -1, ""},    {0, tpLine, psAfter, -1, -1, ""},
+  };
+  for (const TCase& Case : Cases) {
+    SCOPED_TRACE(testing::Message() << "piece " << Case.Piece << ", side " << Case.Side << ", offset " << Case.Offset);
+    const TAccessiblePiece Piece = ReadAccessiblePiece(*Password, Case.Offset, Case.Piece, Case.Side);
+    EXPECT_EQ(Piece.Start, Case.Start);
+    EXPECT_EQ(Piece.End, Case.End);
+    EXPECT_EQ(Piece.Text, Case.Text);
+  }
+}
+
+// Any offset a client of the accessibility bus may send, past either end included, gets no piece,
+// leaves the password as it is and puts the cursor at the nearest end.
+TEST_F(MaskedAccessibleTest, OffsetsPastEitherEndAreAnsweredWithoutHarm) {
+  const std::string Text = "a" + kEmoji + "b";
+  Password->SetText(Text);
+  const int32_t Outside[] = {INT32_MIN, -2, -1, 4, INT32_MAX};
+  for (const int32_t Offset : Outside)
+    for (const TTextPiece Piece : {tpCharacter, tpWord, tpSentence, tpParagraph, tpLine, tpAll})
+      for (const TPieceSide Side : {psBefore, psAt, psAfter}) {
+        const TAccessiblePiece Read = ReadAccessiblePiece(*Password, Offset, Piece, Side);
+        EXPECT_EQ(Read.Text, "") << Offset;
+        EXPECT_EQ(Read.Start, -1) << Offset;
+      }
+  for (const int32_t Offset : Outside) {
+    SetAccessibleCursor(*Password, Offset);
+    EXPECT_EQ(ReadAccessibleText(*Password).Cursor, Offset < 0 ? 0 : 3) << Offset;
+    for (const int32_t Other : Outside) SetAccessibleSelection(*Password, Offset, Other);
+  }
+  EXPECT_EQ(Password->Text(), Text);
+  EXPECT_EQ(ReadAccessibleText(*Password).Text, "***");
 }

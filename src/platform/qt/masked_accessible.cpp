@@ -97,6 +97,28 @@ class TMaskedAccessible : public QAccessibleWidget, public QAccessibleTextInterf
   }
   int characterCount() const override { return static_cast<int>(ShownText().size()); }
 
+  // By pieces: a mask, or all of them (a password is one word on one line). Qt's own stepping
+  // through words and sentences never ends on a line of masks.
+  QString textAtOffset(int AOffset, QAccessible::TextBoundaryType ABoundary, int* AStart, int* AEnd) const override {
+    return Piece(AOffset, ABoundary, AStart, AEnd);
+  }
+  QString textBeforeOffset(int AOffset, QAccessible::TextBoundaryType ABoundary, int* AStart,
+                           int* AEnd) const override {
+    int Start = 0, End = 0;
+    Piece(AOffset, ABoundary, &Start, &End);
+    if (Start > 0) return Piece(Start - 1, ABoundary, AStart, AEnd);
+    *AStart = *AEnd = -1;
+    return QString();
+  }
+  QString textAfterOffset(int AOffset, QAccessible::TextBoundaryType ABoundary, int* AStart,
+                          int* AEnd) const override {
+    int Start = 0, End = 0;
+    Piece(AOffset, ABoundary, &Start, &End);
+    if (End >= 0 && End < characterCount()) return Piece(End, ABoundary, AStart, AEnd);
+    *AStart = *AEnd = -1;
+    return QString();
+  }
+
   QRect characterRect(int) const override { return QRect(); }
   int offsetAtPoint(const QPoint&) const override { return -1; }
 
@@ -113,6 +135,18 @@ class TMaskedAccessible : public QAccessibleWidget, public QAccessibleTextInterf
   QLineEdit& Edit() const { return *static_cast<QLineEdit*>(widget()); }
   QString ShownText() const { return Shown(Edit(), Edit().text()); }
   int Offset(int APosition) const { return ShownOffset(Edit(), Edit().text(), APosition); }
+
+  // The piece of the masks holding AOffset (-1 to -1 when there is none; at the end, no mask).
+  QString Piece(int AOffset, QAccessible::TextBoundaryType ABoundary, int* AStart, int* AEnd) const {
+    const QString Masks = ShownText();
+    const int Count = static_cast<int>(Masks.size());
+    *AStart = *AEnd = -1;
+    if (AOffset < 0 || AOffset > Count) return QString();
+    const bool OneMask = ABoundary == QAccessible::CharBoundary;
+    *AStart = OneMask ? AOffset : 0;
+    *AEnd = OneMask ? std::min(AOffset + 1, Count) : Count;
+    return Masks.mid(*AStart, *AEnd - *AStart);
+  }
 };
 
 QAccessibleInterface* MaskedEntryInterface(const QString&, QObject* AObject) {
