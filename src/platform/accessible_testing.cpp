@@ -56,7 +56,8 @@ TAccessibleEventReading ReadEvent(QAccessibleEvent& AEvent) {
       Reading.Offset = static_cast<const QAccessibleTextCursorEvent&>(AEvent).cursorPosition();
       break;
     case QAccessible::ValueChanged:
-      Reading.Value = static_cast<const QAccessibleValueChangeEvent&>(AEvent).value().toString().toStdString();
+      Reading.Value =
+          static_cast<const QAccessibleValueChangeEvent&>(AEvent).value().toString().toStdString();
       break;
     default: break;
   }
@@ -115,7 +116,8 @@ TAccessibleTextReading ReadAccessibleText(TCustomEdit& AEdit) {
   return Reading;
 }
 
-TAccessiblePiece ReadAccessiblePiece(TCustomEdit& AEdit, int32_t AOffset, TTextPiece APiece, TPieceSide ASide) {
+TAccessiblePiece ReadAccessiblePiece(TCustomEdit& AEdit, int32_t AOffset, TTextPiece APiece,
+                                     TPieceSide ASide) {
   // In the order of TTextPiece.
   static constexpr QAccessible::TextBoundaryType Boundaries[] = {
       QAccessible::CharBoundary,      QAccessible::WordBoundary, QAccessible::SentenceBoundary,

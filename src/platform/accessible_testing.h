@@ -49,7 +49,8 @@ struct TAccessiblePiece {
   int32_t End = -1;
   std::string Text;
 };
-TAccessiblePiece ReadAccessiblePiece(TCustomEdit& AEdit, int32_t AOffset, TTextPiece APiece, TPieceSide ASide);
+TAccessiblePiece ReadAccessiblePiece(TCustomEdit& AEdit, int32_t AOffset, TTextPiece APiece,
+                                     TPieceSide ASide);
 // Assistive technology puts AEdit's cursor at AOffset, or selects from AStart to AEnd.
 void SetAccessibleCursor(TCustomEdit& AEdit, int32_t AOffset);
 void SetAccessibleSelection(TCustomEdit& AEdit, int32_t AStart, int32_t AEnd);

@@ -1,9 +1,9 @@
 #include "accessibility_switch.h"
 
 // Qt offers no public switch: its own tests reach the platform's accessibility this way.
+#include <private/qguiapplication_p.h>
 #include <qpa/qplatformaccessibility.h>
 #include <qpa/qplatformintegration.h>
-#include <private/qguiapplication_p.h>
 
 void SwitchAccessibility(bool AOn) {
   QPlatformIntegration* Platform = QGuiApplicationPrivate::platformIntegration();

@@ -77,8 +77,8 @@ class MaskedAccessibleTest : public ::testing::Test {
     std::vector<TTold> Told;
     for (const TAccessibleEventReading& Event : Events)
       if (Event.Kind.rfind("Text", 0) == 0 || Event.Kind == "ValueChanged")
-        Told.push_back(
-            {Event.Kind, Event.Offset, Event.Removed, Event.Inserted, Event.SelectionStart, Event.SelectionEnd});
+        Told.push_back({Event.Kind, Event.Offset, Event.Removed, Event.Inserted, Event.SelectionStart,
+                        Event.SelectionEnd});
     return Told;
   }
 
@@ -129,6 +129,7 @@ TEST_F(MaskedAccessibleTest, EditingAndClearingTellMasksAtCharacterOffsets) {
   SimulateKey(*Password, tkBackspace);
   // Shift+Left steps into the middle of the emoji, as Qt's line edit does, and the entry takes the
   // rest of it at once: the first selection is empty, the second holds the emoji's one mask.
+  // clang-format off
   const std::vector<TTold> Expected{
       Caret(3),                                                       // Left
       Selected(3, 3, 3), Selected(2, 2, 3),                           // Shift+Left
@@ -140,6 +141,7 @@ TEST_F(MaskedAccessibleTest, EditingAndClearingTellMasksAtCharacterOffsets) {
       Selected(2, 0, 2),                                              // Ctrl+A
       Removed(0, "**"), Selected(0, -1, -1), Caret(0),                // Backspace
   };
+  // clang-format on
   EXPECT_EQ(TextEvents(), Expected);
   Read = ReadAccessibleText(*Password);
   EXPECT_EQ(Read.Value + Read.Text, "");
@@ -208,6 +210,7 @@ TEST_F(MaskedAccessibleTest, AssistiveTechnologyStepsThroughMasksByCharacterOrWh
     int32_t Start, End;
     const char* Text;
   };
+  // clang-format off
   const TCase Cases[] = {
       {1, tpCharacter, psAt, 1, 2, "*"},    {1, tpCharacter, psBefore, 0, 1, "*"},
       {1, tpCharacter, psAfter, 2, 3, "*"}, {2, tpCharacter, psAfter, -1, -1, ""},
@@ -217,8 +220,10 @@ TEST_F(MaskedAccessibleTest, AssistiveTechnologyStepsThroughMasksByCharacterOrWh
       {2, tpLine, psAt, 0, 3, "***"},       {0, tpAll, psAt, 0, 3, "***"},
       {3, tpWord, psBefore, -1, -1, ""},    {0, tpLine, psAfter, -1, -1, ""},
   };
+  // clang-format on
   for (const TCase& Case : Cases) {
-    SCOPED_TRACE(testing::Message() << "piece " << Case.Piece << ", side " << Case.Side << ", offset " << Case.Offset);
+    SCOPED_TRACE(testing::Message() << "piece " << Case.Piece << ", side " << Case.Side << ", offset "
+                                    << Case.Offset);
     const TAccessiblePiece Piece = ReadAccessiblePiece(*Password, Case.Offset, Case.Piece, Case.Side);
     EXPECT_EQ(Piece.Start, Case.Start);
     EXPECT_EQ(Piece.End, Case.End);

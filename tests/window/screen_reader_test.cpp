@@ -89,9 +89,11 @@ TEST_F(ScreenReaderTest, PasswordTypedEditedAndClearedIsToldAsMasksOnly) {
   SimulateKey(Password, tkBackspace);
   ASSERT_EQ(Password.Text(), "");
   for (const TAccessibleEventReading& Event : Events)
-    EXPECT_EQ(PasswordIn({Event.Inserted, Event.Removed, Event.Value}), "") << Event.Kind << " at " << Event.Offset;
-  const auto Cleared = std::find_if(Events.rbegin(), Events.rend(),
-                                    [](const TAccessibleEventReading& AEvent) { return AEvent.Kind == "TextRemoved"; });
+    EXPECT_EQ(PasswordIn({Event.Inserted, Event.Removed, Event.Value}), "")
+        << Event.Kind << " at " << Event.Offset;
+  const auto Cleared =
+      std::find_if(Events.rbegin(), Events.rend(),
+                   [](const TAccessibleEventReading& AEvent) { return AEvent.Kind == "TextRemoved"; });
   ASSERT_NE(Cleared, Events.rend());
   EXPECT_EQ(Cleared->Offset, 0);
   EXPECT_EQ(Cleared->Removed, "*****");

@@ -22,7 +22,8 @@ bool IsMasked(const QLineEdit& AEdit) { return AEdit.echoMode() != QLineEdit::No
 // where it echoes nothing.
 QString Shown(const QLineEdit& AEdit, const QString& AText) {
   if (AEdit.echoMode() == QLineEdit::NoEcho) return QString();
-  return MaskedText(AText, QChar(AEdit.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &AEdit)));
+  return MaskedText(AText,
+                    QChar(AEdit.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &AEdit)));
 }
 
 // The offset, in what the edit shows, of the UTF-16 position APosition of AText; a negative
@@ -36,7 +37,8 @@ int ShownOffset(const QLineEdit& AEdit, const QString& AText, int APosition) {
 int TextPosition(const QLineEdit& AEdit, int AOffset) {
   const QList<uint> Characters = AEdit.text().toUcs4();
   const auto Count = std::clamp<qsizetype>(AOffset, 0, Characters.size());
-  return static_cast<int>(QString::fromUcs4(reinterpret_cast<const char32_t*>(Characters.constData()), Count).size());
+  return static_cast<int>(
+      QString::fromUcs4(reinterpret_cast<const char32_t*>(Characters.constData()), Count).size());
 }
 
 // ---- The masked edit's accessible interface ----------------------------------------------------------
@@ -99,7 +101,8 @@ class TMaskedAccessible : public QAccessibleWidget, public QAccessibleTextInterf
 
   // By pieces: a mask, or all of them (a password is one word on one line). Qt's own stepping
   // through words and sentences never ends on a line of masks.
-  QString textAtOffset(int AOffset, QAccessible::TextBoundaryType ABoundary, int* AStart, int* AEnd) const override {
+  QString textAtOffset(int AOffset, QAccessible::TextBoundaryType ABoundary, int* AStart,
+                       int* AEnd) const override {
     return Piece(AOffset, ABoundary, AStart, AEnd);
   }
   QString textBeforeOffset(int AOffset, QAccessible::TextBoundaryType ABoundary, int* AStart,
@@ -247,7 +250,8 @@ void InstallAccessibleMasking() {
 
 void RenewAccessibleEntry(QLineEdit* AEdit) {
   QAccessibleInterface* Current = QAccessible::queryAccessibleInterface(AEdit);
-  if (Current == nullptr || (dynamic_cast<TMaskedAccessible*>(Current) != nullptr) == IsMasked(*AEdit)) return;
+  if (Current == nullptr || (dynamic_cast<TMaskedAccessible*>(Current) != nullptr) == IsMasked(*AEdit))
+    return;
   // The next query makes the one the mode calls for.
   QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(Current));
 }
