@@ -9,7 +9,8 @@ packages() {
     build) echo cmake ninja-build g++ ;;
     run)   echo cmake ninja-build g++ qt6-base-dev fonts-dejavu-core fonts-liberation2 ;;
     test)  echo cmake ninja-build g++ qt6-base-dev fonts-dejavu-core fonts-liberation2 libgtest-dev libzxing-dev \
-                xvfb xfonts-base xdotool imagemagick binutils-mingw-w64-x86-64 ;;
+                qt6-base-private-dev xvfb xfonts-base xdotool imagemagick binutils-mingw-w64-x86-64 \
+                dbus-daemon at-spi2-core python3-gi ;;
     bench) echo cmake ninja-build g++ qt6-base-dev fonts-dejavu-core fonts-liberation2 libbenchmark-dev \
                 libqrencode-dev libqrcodegencpp-dev ;;
     fuzz)  echo cmake ninja-build clang libclang-rt-14-dev libzxing-dev ;;

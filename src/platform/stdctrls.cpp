@@ -6,6 +6,7 @@
 
 #include "extctrls.h"
 #include "qt/backend.h"
+#include "qt/masked_accessible.h"
 #include "qt/masked_entry.h"
 
 // ---- TLabel ----------------------------------------------------------------------------------------
@@ -109,8 +110,10 @@ TCustomEdit::TCustomEdit(TComponent* AOwner) : TWinControl(AOwner, TWidgetKind::
 
 TCustomEdit::~TCustomEdit() {
   BeginDestroy();
+  // Only the edit box's signals to this control's window: the toolkit's accessibility cache must
+  // still hear of the box's end, or it hands the box's interface out for whatever comes next there.
   if (Handle() != nullptr && Handle()->LineEdit() != nullptr)
-    QObject::disconnect(Handle()->LineEdit(), nullptr, nullptr, nullptr);
+    QObject::disconnect(Handle()->LineEdit(), nullptr, Handle(), nullptr);
 }
 
 std::string TCustomEdit::RealGetText() const { return Handle()->LineEdit()->text().toStdString(); }
@@ -165,6 +168,7 @@ void TCustomEdit::ApplyEchoMode() {
       break;
     }
   }
+  qtbackend::RenewAccessibleEntry(Edit);
 }
 
 void TCustomEdit::SetMaxLength(int32_t AValue) {

@@ -23,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "masked_accessible.h"
 #include "startup.h"
 
 namespace qtbackend {
@@ -90,6 +91,7 @@ void EnsureApplication() {
     new QApplication(ArgumentCount, Arguments);  // lives as long as the process
   }
   QAccessible::installFactory(AccessibleWindow);
+  InstallAccessibleMasking();
 
   // The window was laid out around the Windows interface font; Liberation Sans has the widths of
   // the face that font's captions are measured against, so captions fit their stored bounds.
