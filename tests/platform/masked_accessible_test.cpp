@@ -252,3 +252,28 @@ TEST_F(MaskedAccessibleTest, OffsetsPastEitherEndAreAnsweredWithoutHarm) {
   EXPECT_EQ(Password->Text(), Text);
   EXPECT_EQ(ReadAccessibleText(*Password).Text, "***");
 }
+
+// At the length limit only what goes in is told: a paste cut by the limit tells the characters that
+// fit, an emoji with room for half of it tells nothing, and one that the entry takes back and makes
+// again whole is told once.
+TEST_F(MaskedAccessibleTest, AtTheLimitOnlyWhatGoesInIsTold) {
+  SetClipboardText(std::string(32763, 'a'));
+  SimulateKey(*Password, tkPaste);
+  SetClipboardText("xyzwv");
+  Events.clear();
+  SimulateKey(*Password, tkPaste);
+  EXPECT_EQ(TextEvents(), (std::vector<TTold>{Inserted(32763, "****"), Caret(32767)}));
+
+  SimulateKey(*Password, tkBackspace);
+  Events.clear();
+  SimulateTyping(*Password, kEmoji);
+  EXPECT_EQ(TextEvents(), std::vector<TTold>{});
+
+  SimulateKey(*Password, tkBackspace);
+  SimulateKey(*Password, tkBackspace);
+  SetClipboardText("xy" + kEmoji);
+  Events.clear();
+  SimulateKey(*Password, tkPaste);
+  EXPECT_EQ(TextEvents(), (std::vector<TTold>{Inserted(32764, "**"), Caret(32766)}));
+  EXPECT_EQ(ReadAccessibleText(*Password).CharacterCount, 32766);
+}

@@ -2,11 +2,13 @@
 
 #include <QAccessibleWidget>
 #include <QLineEdit>
+#include <QPointer>
 #include <QStyle>
 
 #include <algorithm>
 #include <memory>
 #include <utility>
+#include <vector>
 
 #include "masked_entry.h"
 
@@ -172,8 +174,10 @@ std::unique_ptr<QAccessibleEvent> Masked(const QLineEdit& AEdit, QAccessibleEven
   // A text event's own cursor is, as in Qt's, where the edit leaves it: after the inserted text.
   switch (AEvent.type()) {
     case QAccessible::TextInserted: {
+      // Qt tells the whole insertion before its length limit cuts it: only what goes in is told.
       const auto& Event = static_cast<const QAccessibleTextInsertEvent&>(AEvent);
-      const QString Inserted = Masks(Event.textInserted());
+      const QString Inserted =
+          Masks(Event.textInserted().left(std::max<qsizetype>(0, AEdit.maxLength() - Text.size())));
       if (Inserted.isEmpty()) return nullptr;
       return std::make_unique<QAccessibleTextInsertEvent>(Object, Offset(Event.changePosition()), Inserted);
     }
@@ -220,6 +224,13 @@ bool CarriesText(QAccessible::Event AType) {
 
 QAccessible::UpdateHandler NextHandler = nullptr;
 
+// The events of one edit held back until its edit stands or is taken back.
+struct THeldEvents {
+  QPointer<const QObject> Edit;
+  std::vector<std::unique_ptr<QAccessibleEvent>> Events;
+};
+THeldEvents Held;
+
 void MaskEvent(QAccessibleEvent* AEvent);
 
 void Deliver(QAccessibleEvent& AEvent) {
@@ -235,7 +246,12 @@ void MaskEvent(QAccessibleEvent* AEvent) {
   // qobject_cast: a line edit being destroyed is none any more, and has no text to tell.
   const auto* Edit = qobject_cast<const QLineEdit*>(AEvent->object());
   if (Edit == nullptr || !IsMasked(*Edit) || !CarriesText(AEvent->type())) return Deliver(*AEvent);
-  if (const std::unique_ptr<QAccessibleEvent> Told = Masked(*Edit, *AEvent)) Deliver(*Told);
+  std::unique_ptr<QAccessibleEvent> Told = Masked(*Edit, *AEvent);
+  if (!Told) return;
+  if (Edit == Held.Edit)
+    Held.Events.push_back(std::move(Told));
+  else
+    Deliver(*Told);
 }
 
 }  // namespace
@@ -258,6 +274,18 @@ void RenewAccessibleEntry(QLineEdit* AEdit) {
 
 QAccessible::UpdateHandler PassMaskedEventsTo(QAccessible::UpdateHandler AHandler) {
   return std::exchange(NextHandler, AHandler);
+}
+
+void HoldAccessibleEvents(const QLineEdit* AEdit) {
+  ReleaseAccessibleEvents(true);
+  Held.Edit = AEdit;
+}
+
+void ReleaseAccessibleEvents(bool ATell) {
+  const THeldEvents Released = std::exchange(Held, {});
+  // An edit destroyed meanwhile has no interface left to tell of.
+  if (!ATell || Released.Edit.isNull()) return;
+  for (const std::unique_ptr<QAccessibleEvent>& Event : Released.Events) Deliver(*Event);
 }
 
 }  // namespace qtbackend

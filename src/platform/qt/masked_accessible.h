@@ -18,5 +18,10 @@ void RenewAccessibleEntry(QLineEdit* AEdit);
 // Where the events go once masked: AHandler, or the platform's bridge when it is null. Gives back
 // the one it replaces. (Tests record there exactly what the bridge would be given.)
 QAccessible::UpdateHandler PassMaskedEventsTo(QAccessible::UpdateHandler AHandler);
+// The events of AEdit's text wait from here until ReleaseAccessibleEvents, which tells them, or
+// drops them when the edit they tell of was taken back. One edit at a time: a new hold releases
+// the one before it, told.
+void HoldAccessibleEvents(const QLineEdit* AEdit);
+void ReleaseAccessibleEvents(bool ATell);
 
 }  // namespace qtbackend

@@ -18,6 +18,8 @@
 #include <optional>
 #include <utility>
 
+#include "masked_accessible.h"
+
 namespace qtbackend {
 
 namespace {
@@ -87,8 +89,8 @@ class TMaskedEntry : public QObject {
   bool TakeNow(QEvent& AEvent);
   bool PassOn(QEvent& AEvent);
   void HookMenus();
-  void BeginMenuCommand();
-  void EndMenuCommand();
+  void BeginInsertion();
+  void EndInsertion();
   void Settle();
 
   // Keyboard
@@ -298,11 +300,9 @@ QValidator::State TMaskedEntry::Validate(QString& AText, int& APosition) {
 // Runs AInsertion as a road whose cut insertion is made again whole.
 template <typename TInsertion>
 void TMaskedEntry::Insert(TInsertion AInsertion) {
-  FCut.reset();
-  FInserting = true;
+  BeginInsertion();
   AInsertion();
-  FInserting = false;
-  Settle();
+  EndInsertion();
 }
 
 // The line edit takes AEvent now (no filter of the line edit after this one looks at keys or input
@@ -327,20 +327,22 @@ bool TMaskedEntry::PassOn(QEvent& AEvent) {
 // the command's own (connected after the line edit's).
 void TMaskedEntry::HookMenus() {
   for (QMenu* Menu : FEdit->findChildren<QMenu*>(Qt::FindDirectChildrenOnly)) {
-    QObject::connect(Menu, &QMenu::triggered, this, &TMaskedEntry::BeginMenuCommand, Qt::UniqueConnection);
+    QObject::connect(Menu, &QMenu::triggered, this, &TMaskedEntry::BeginInsertion, Qt::UniqueConnection);
     for (QAction* Action : Menu->actions())
-      QObject::connect(Action, &QAction::triggered, this, &TMaskedEntry::EndMenuCommand,
-                       Qt::UniqueConnection);
+      QObject::connect(Action, &QAction::triggered, this, &TMaskedEntry::EndInsertion, Qt::UniqueConnection);
   }
 }
 
-void TMaskedEntry::BeginMenuCommand() {
+// Assistive technology hears of an insertion once it stands: one taken back is never told.
+void TMaskedEntry::BeginInsertion() {
   FCut.reset();
   FInserting = true;
+  HoldAccessibleEvents(FEdit);
 }
 
-void TMaskedEntry::EndMenuCommand() {
+void TMaskedEntry::EndInsertion() {
   FInserting = false;
+  ReleaseAccessibleEvents(!FCut);
   Settle();
 }
 
