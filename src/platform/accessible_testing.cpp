@@ -143,3 +143,11 @@ void SetAccessibleCursor(TCustomEdit& AEdit, int32_t AOffset) {
 void SetAccessibleSelection(TCustomEdit& AEdit, int32_t AStart, int32_t AEnd) {
   if (QAccessibleTextInterface* Text = TextInterfaceOf(AEdit)) Text->setSelection(0, AStart, AEnd);
 }
+
+bool ReplaceAccessibleText(TCustomEdit& AEdit, int32_t AStart, int32_t AEnd, const std::string& AText) {
+  QAccessibleInterface* Field = QAccessible::queryAccessibleInterface(&TextField(AEdit));
+  QAccessibleEditableTextInterface* Writer = Field != nullptr ? Field->editableTextInterface() : nullptr;
+  if (Writer == nullptr) return false;
+  Writer->replaceText(AStart, AEnd, QString::fromStdString(AText));
+  return true;
+}

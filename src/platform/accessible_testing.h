@@ -54,3 +54,6 @@ TAccessiblePiece ReadAccessiblePiece(TCustomEdit& AEdit, int32_t AOffset, TTextP
 // Assistive technology puts AEdit's cursor at AOffset, or selects from AStart to AEnd.
 void SetAccessibleCursor(TCustomEdit& AEdit, int32_t AOffset);
 void SetAccessibleSelection(TCustomEdit& AEdit, int32_t AStart, int32_t AEnd);
+// Assistive technology writes AText (UTF-8) over AEdit's text from AStart to AEnd; false when the
+// edit offers it no way to write.
+bool ReplaceAccessibleText(TCustomEdit& AEdit, int32_t AStart, int32_t AEnd, const std::string& AText);

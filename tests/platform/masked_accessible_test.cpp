@@ -166,6 +166,22 @@ TEST_F(MaskedAccessibleTest, CursorAndSelectionSetByAssistiveTechnologyCountChar
   EXPECT_EQ(Password->Text(), "WYXq");
 }
 
+// Assistive technology may write into the password entry as a user types, in characters: an
+// offset past the emoji lands behind all of it, and what it is told back is masks.
+TEST_F(MaskedAccessibleTest, AssistiveTechnologyWritesInCharacters) {
+  SimulateTyping(*Password, "ab" + kEmoji);
+  ASSERT_TRUE(ReplaceAccessibleText(*Password, 3, 3, "c"));
+  EXPECT_EQ(Password->Text(), "ab" + kEmoji + "c");
+  Events.clear();
+  ASSERT_TRUE(ReplaceAccessibleText(*Password, 1, 3, kEmoji));
+  EXPECT_EQ(Password->Text(), "a" + kEmoji + "c");
+  EXPECT_EQ(ReadAccessibleText(*Password).Text, "***");
+  EXPECT_EQ(TextEvents(), (std::vector<TTold>{Selected(3, 1, 3), Removed(1, "**"), Inserted(1, "*"),
+                                              Selected(2, -1, -1), Caret(2)}));
+  ASSERT_TRUE(ReplaceAccessibleText(*Password, 0, 2, ""));
+  EXPECT_EQ(Password->Text(), "c");
+}
+
 // The plain entry beside it tells its text as the toolkit does: in clear, in UTF-16 units.
 TEST_F(MaskedAccessibleTest, PlainEntryTellsItsTextAsBefore) {
   SimulateTyping(*Plain, "W" + kEmoji);

@@ -48,12 +48,16 @@ int TextPosition(const QLineEdit& AEdit, int AOffset) {
 // A masked edit as assistive technology reads it: an editable text in password state whose value
 // and text are the masks the screen shows, with its cursor and selection counted in characters.
 // Where a character lies on the screen it does not tell (the masked entry paints its own line).
-class TMaskedAccessible : public QAccessibleWidget, public QAccessibleTextInterface {
+class TMaskedAccessible : public QAccessibleWidget,
+                          public QAccessibleTextInterface,
+                          public QAccessibleEditableTextInterface {
  public:
   explicit TMaskedAccessible(QLineEdit* AEdit) : QAccessibleWidget(AEdit, QAccessible::EditableText) {}
 
   void* interface_cast(QAccessible::InterfaceType AType) override {
     if (AType == QAccessible::TextInterface) return static_cast<QAccessibleTextInterface*>(this);
+    if (AType == QAccessible::EditableTextInterface)
+      return static_cast<QAccessibleEditableTextInterface*>(this);
     return QAccessibleWidget::interface_cast(AType);
   }
 
@@ -123,6 +127,16 @@ class TMaskedAccessible : public QAccessibleWidget, public QAccessibleTextInterf
     *AStart = *AEnd = -1;
     return QString();
   }
+
+  // Writing, as a user types: over the characters from AStart to AEnd, the undo history kept.
+  void replaceText(int AStart, int AEnd, const QString& AText) override {
+    if (Edit().isReadOnly()) return;
+    const int Start = TextPosition(Edit(), AStart);
+    Edit().setSelection(Start, TextPosition(Edit(), std::max(AStart, AEnd)) - Start);
+    Edit().insert(AText);
+  }
+  void insertText(int AOffset, const QString& AText) override { replaceText(AOffset, AOffset, AText); }
+  void deleteText(int AStart, int AEnd) override { replaceText(AStart, AEnd, QString()); }
 
   QRect characterRect(int) const override { return QRect(); }
   int offsetAtPoint(const QPoint&) const override { return -1; }
