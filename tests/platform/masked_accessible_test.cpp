@@ -180,6 +180,14 @@ TEST_F(MaskedAccessibleTest, AssistiveTechnologyWritesInCharacters) {
                                               Selected(2, -1, -1), Caret(2)}));
   ASSERT_TRUE(ReplaceAccessibleText(*Password, 0, 2, ""));
   EXPECT_EQ(Password->Text(), "c");
+
+  // At the length limit it writes as a user types: the characters that fit whole, told once.
+  SetClipboardText(std::string(32764, 'a'));
+  SimulateKey(*Password, tkPaste);
+  Events.clear();
+  ASSERT_TRUE(ReplaceAccessibleText(*Password, 32765, 32765, "xy" + kEmoji));
+  EXPECT_TRUE(Password->Text() == std::string(32764, 'a') + "cxy");
+  EXPECT_EQ(TextEvents(), (std::vector<TTold>{Caret(32765), Inserted(32765, "**"), Caret(32767)}));
 }
 
 // The plain entry beside it tells its text as the toolkit does: in clear, in UTF-16 units.

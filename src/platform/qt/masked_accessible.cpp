@@ -133,7 +133,7 @@ class TMaskedAccessible : public QAccessibleWidget,
     if (Edit().isReadOnly()) return;
     const int Start = TextPosition(Edit(), AStart);
     Edit().setSelection(Start, TextPosition(Edit(), std::max(AStart, AEnd)) - Start);
-    Edit().insert(AText);
+    InsertAsTyped(&Edit(), AText);
   }
   void insertText(int AOffset, const QString& AText) override { replaceText(AOffset, AOffset, AText); }
   void deleteText(int AStart, int AEnd) override { replaceText(AStart, AEnd, QString()); }
@@ -190,8 +190,8 @@ std::unique_ptr<QAccessibleEvent> Masked(const QLineEdit& AEdit, QAccessibleEven
     case QAccessible::TextInserted: {
       // Qt tells the whole insertion before its length limit cuts it: only what goes in is told.
       const auto& Event = static_cast<const QAccessibleTextInsertEvent&>(AEvent);
-      const QString Inserted =
-          Masks(Event.textInserted().left(std::max<qsizetype>(0, AEdit.maxLength() - Text.size())));
+      const QString Inserted = Masks(WholeCharactersWithin(
+          Event.textInserted(), std::max<qsizetype>(0, AEdit.maxLength() - Text.size())));
       if (Inserted.isEmpty()) return nullptr;
       return std::make_unique<QAccessibleTextInsertEvent>(Object, Offset(Event.changePosition()), Inserted);
     }

@@ -77,6 +77,7 @@ class TMaskedEntry : public QObject {
 
   bool eventFilter(QObject* AWatched, QEvent* AEvent) override;
   QValidator::State Validate(QString& AText, int& APosition);
+  void InsertAsTyped(const QString& AText);
 
  private:
   bool Take(QEvent& AEvent);
@@ -303,6 +304,10 @@ void TMaskedEntry::Insert(TInsertion AInsertion) {
   BeginInsertion();
   AInsertion();
   EndInsertion();
+}
+
+void TMaskedEntry::InsertAsTyped(const QString& AText) {
+  Insert([&] { FEdit->insert(AText); });
 }
 
 // The line edit takes AEvent now (no filter of the line edit after this one looks at keys or input
@@ -540,7 +545,7 @@ void TMaskedEntry::Drop(QDropEvent& AEvent) {
   }
   MoveCursor(PositionAt(qRound(AEvent.position().x())), false);
   AEvent.acceptProposedAction();
-  Insert([&] { FEdit->insert(Dropped); });
+  InsertAsTyped(Dropped);
 }
 
 // ---- Cursor blinking -------------------------------------------------------------------------------
@@ -579,6 +584,14 @@ TMaskedEntry* MaskedEntryOf(const QLineEdit* AEdit) {
 
 void MaskWholeCharacters(QLineEdit* AEdit) {
   if (MaskedEntryOf(AEdit) == nullptr) new TMaskedEntry(AEdit);
+}
+
+void InsertAsTyped(QLineEdit* AEdit, const QString& AText) {
+  if (TMaskedEntry* Entry = MaskedEntryOf(AEdit);
+      Entry != nullptr && AEdit->echoMode() == QLineEdit::Password)
+    Entry->InsertAsTyped(AText);
+  else
+    AEdit->insert(AText);
 }
 
 void MaskUtf16Units(QLineEdit* AEdit) {

@@ -17,6 +17,9 @@ void MaskWholeCharacters(QLineEdit* AEdit);
 // Undoes MaskWholeCharacters: AEdit is Qt's own masked line edit again, one mask per UTF-16 unit
 // (what tests compare the masked entry with).
 void MaskUtf16Units(QLineEdit* AEdit);
+// Puts AText in place of AEdit's selection, or at its cursor, as if typed: a masked entry at its
+// length limit takes the whole characters that fit.
+void InsertAsTyped(QLineEdit* AEdit, const QString& AText);
 
 // The start of AText that an entry limited to AUnits UTF-16 units holds: as many units as fit, less
 // the first half of a character whose second half does not.
