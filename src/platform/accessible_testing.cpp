@@ -74,8 +74,12 @@ void Record(QAccessibleEvent* AEvent) {
 
 QLineEdit& TextField(TCustomEdit& AEdit) { return *AEdit.Handle()->LineEdit(); }
 
+QAccessibleInterface* FieldInterfaceOf(TCustomEdit& AEdit) {
+  return QAccessible::queryAccessibleInterface(&TextField(AEdit));
+}
+
 QAccessibleTextInterface* TextInterfaceOf(TCustomEdit& AEdit) {
-  QAccessibleInterface* Field = QAccessible::queryAccessibleInterface(&TextField(AEdit));
+  QAccessibleInterface* Field = FieldInterfaceOf(AEdit);
   return Field != nullptr ? Field->textInterface() : nullptr;
 }
 
@@ -97,7 +101,7 @@ void StopRecordingAccessibleEvents() {
 
 TAccessibleTextReading ReadAccessibleText(TCustomEdit& AEdit) {
   TAccessibleTextReading Reading;
-  QAccessibleInterface* Field = QAccessible::queryAccessibleInterface(&TextField(AEdit));
+  QAccessibleInterface* Field = FieldInterfaceOf(AEdit);
   if (Field == nullptr) return Reading;
   Reading.Role = QMetaEnum::fromType<QAccessible::Role>().valueToKey(Field->role());
   Reading.Password = Field->state().passwordEdit;
@@ -145,7 +149,7 @@ void SetAccessibleSelection(TCustomEdit& AEdit, int32_t AStart, int32_t AEnd) {
 }
 
 bool ReplaceAccessibleText(TCustomEdit& AEdit, int32_t AStart, int32_t AEnd, const std::string& AText) {
-  QAccessibleInterface* Field = QAccessible::queryAccessibleInterface(&TextField(AEdit));
+  QAccessibleInterface* Field = FieldInterfaceOf(AEdit);
   QAccessibleEditableTextInterface* Writer = Field != nullptr ? Field->editableTextInterface() : nullptr;
   if (Writer == nullptr) return false;
   Writer->replaceText(AStart, AEnd, QString::fromStdString(AText));

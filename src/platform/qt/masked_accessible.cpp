@@ -3,7 +3,6 @@
 #include <QAccessibleWidget>
 #include <QLineEdit>
 #include <QPointer>
-#include <QStyle>
 
 #include <algorithm>
 #include <memory>
@@ -23,24 +22,14 @@ bool IsMasked(const QLineEdit& AEdit) { return AEdit.echoMode() != QLineEdit::No
 // What the edit shows of AText: one mask per character, as the masked entry paints it; nothing
 // where it echoes nothing.
 QString Shown(const QLineEdit& AEdit, const QString& AText) {
-  if (AEdit.echoMode() == QLineEdit::NoEcho) return QString();
-  return MaskedText(AText,
-                    QChar(AEdit.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &AEdit)));
+  return AEdit.echoMode() == QLineEdit::NoEcho ? QString() : MaskedText(AText, MaskOf(AEdit));
 }
 
 // The offset, in what the edit shows, of the UTF-16 position APosition of AText; a negative
 // position ("none") stays as it is.
 int ShownOffset(const QLineEdit& AEdit, const QString& AText, int APosition) {
-  return APosition < 0 ? APosition : static_cast<int>(Shown(AEdit, AText.left(APosition)).size());
-}
-
-// The UTF-16 position in the edit's text in front of the character at AOffset (its end past the
-// last one).
-int TextPosition(const QLineEdit& AEdit, int AOffset) {
-  const QList<uint> Characters = AEdit.text().toUcs4();
-  const auto Count = std::clamp<qsizetype>(AOffset, 0, Characters.size());
-  return static_cast<int>(
-      QString::fromUcs4(reinterpret_cast<const char32_t*>(Characters.constData()), Count).size());
+  if (APosition < 0) return APosition;
+  return AEdit.echoMode() == QLineEdit::NoEcho ? 0 : CharactersBefore(AText, APosition);
 }
 
 // ---- The masked edit's accessible interface ----------------------------------------------------------
@@ -90,12 +79,14 @@ class TMaskedAccessible : public QAccessibleWidget,
   }
   void setSelection(int AIndex, int AStart, int AEnd) override {
     if (AIndex != 0) return;
-    const int Start = TextPosition(Edit(), AStart);
-    Edit().setSelection(Start, TextPosition(Edit(), AEnd) - Start);
+    const int Start = PositionOfCharacter(Edit().text(), AStart);
+    Edit().setSelection(Start, PositionOfCharacter(Edit().text(), AEnd) - Start);
   }
 
   int cursorPosition() const override { return Offset(Edit().cursorPosition()); }
-  void setCursorPosition(int AOffset) override { Edit().setCursorPosition(TextPosition(Edit(), AOffset)); }
+  void setCursorPosition(int AOffset) override {
+    Edit().setCursorPosition(PositionOfCharacter(Edit().text(), AOffset));
+  }
 
   QString text(int AStart, int AEnd) const override {
     const QString Masks = ShownText();
@@ -131,8 +122,8 @@ class TMaskedAccessible : public QAccessibleWidget,
   // Writing, as a user types: over the characters from AStart to AEnd, the undo history kept.
   void replaceText(int AStart, int AEnd, const QString& AText) override {
     if (Edit().isReadOnly()) return;
-    const int Start = TextPosition(Edit(), AStart);
-    Edit().setSelection(Start, TextPosition(Edit(), std::max(AStart, AEnd)) - Start);
+    const int Start = PositionOfCharacter(Edit().text(), AStart);
+    Edit().setSelection(Start, PositionOfCharacter(Edit().text(), std::max(AStart, AEnd)) - Start);
     InsertAsTyped(&Edit(), AText);
   }
   void insertText(int AOffset, const QString& AText) override { replaceText(AOffset, AOffset, AText); }

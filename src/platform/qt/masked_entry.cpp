@@ -37,22 +37,6 @@ bool HalfBefore(const QString& AText, qsizetype APosition) {
          (APosition == AText.size() || !AText[APosition].isLowSurrogate());
 }
 
-// The number of characters in front of the UTF-16 position APosition.
-int CharactersBefore(const QString& AText, int APosition) {
-  int Count = 0;
-  for (qsizetype I = 0; I < APosition && I < AText.size(); ++I, ++Count)
-    if (PairStartsAt(AText, I)) ++I;
-  return Count;
-}
-
-// The UTF-16 position in front of the character with index ACharacter.
-int PositionOfCharacter(const QString& AText, int ACharacter) {
-  qsizetype Position = 0;
-  for (int Count = 0; Count < ACharacter && Position < AText.size(); ++Count)
-    Position += PairStartsAt(AText, Position) ? 2 : 1;
-  return static_cast<int>(Position);
-}
-
 // Gap between the edit's contents and its text, as Qt's line edit leaves it.
 constexpr int kHorizontalMargin = 2;
 constexpr int kVerticalMargin = 1;
@@ -171,9 +155,7 @@ TMaskedEntry::TMaskedEntry(QLineEdit* AEdit)
   if (AEdit->hasFocus()) ShowCursor();
 }
 
-QChar TMaskedEntry::Mask() const {
-  return QChar(FEdit->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, FEdit));
-}
+QChar TMaskedEntry::Mask() const { return MaskOf(*FEdit); }
 
 bool TMaskedEntry::eventFilter(QObject* AWatched, QEvent* AEvent) {
   if (AWatched != FEdit || AEvent == FPassing) return false;
@@ -603,6 +585,24 @@ void MaskUtf16Units(QLineEdit* AEdit) {
 QString WholeCharactersWithin(const QString& AText, qsizetype AUnits) {
   if (AText.size() <= AUnits) return AText;
   return AText.left(AUnits > 0 && PairStartsAt(AText, AUnits - 1) ? AUnits - 1 : AUnits);
+}
+
+int CharactersBefore(const QString& AText, int APosition) {
+  int Count = 0;
+  for (qsizetype I = 0; I < APosition && I < AText.size(); ++I, ++Count)
+    if (PairStartsAt(AText, I)) ++I;
+  return Count;
+}
+
+int PositionOfCharacter(const QString& AText, int ACharacter) {
+  qsizetype Position = 0;
+  for (int Count = 0; Count < ACharacter && Position < AText.size(); ++Count)
+    Position += PairStartsAt(AText, Position) ? 2 : 1;
+  return static_cast<int>(Position);
+}
+
+QChar MaskOf(const QLineEdit& AEdit) {
+  return QChar(AEdit.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &AEdit));
 }
 
 QString MaskedText(const QString& AText, QChar AMask) {

@@ -25,6 +25,14 @@ void InsertAsTyped(QLineEdit* AEdit, const QString& AText);
 // the first half of a character whose second half does not.
 QString WholeCharactersWithin(const QString& AText, qsizetype AUnits);
 
+// The number of characters in front of the UTF-16 position APosition of AText, and the UTF-16
+// position in front of the character with index ACharacter (0 before the first, the end past the
+// last).
+int CharactersBefore(const QString& AText, int APosition);
+int PositionOfCharacter(const QString& AText, int ACharacter);
+
+// The mask character AEdit's style shows for each character of a password.
+QChar MaskOf(const QLineEdit& AEdit);
 // What a masked entry shows for AText: AMask once per character.
 QString MaskedText(const QString& AText, QChar AMask);
 
